@@ -1,0 +1,15 @@
+// Host side of the device's file system: which host folder is the device's root "\".
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The host folder that device paths resolve under. Until it is set, nothing can be opened.
+void mountDeviceFiles(const std::string& hostRoot);
+
+// The host path of a device path ("\a\b" -> "<root>/a/b"), with mapped names mapped back;
+// empty when the path cannot be mapped (no root mounted, not absolute, too long).
+std::string hostPathOf(const char16_t* devicePath);
+
+}  // namespace platform
