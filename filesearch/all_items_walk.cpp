@@ -1,0 +1,58 @@
+#include "filesearch/all_items_walk.h"
+
+#include "core/fixed_text.h"
+#include "core/search_options.h"
+#include "core/text_match.h"
+#include "filesearch/page_content.h"
+#include "filesearch/walk.h"
+#include "platform/text_case.h"
+
+namespace quarrix {
+
+HitTable<WalkHit> walkHits;
+char16_t walkQueryCopy[kQueryUnits];
+
+namespace {
+
+class AllItemsStep : public FileStep {
+public:
+    AllItemsStep(char16_t* query, bool matchCase) : query_(query), matchCase_(matchCase) {}
+
+    bool finished() const override { return walkHits.full(); }
+
+    void visitFile(const char16_t* path, std::size_t prefixLength) override {
+        if (walkHits.full()) return;
+        const char16_t* name = path + prefixLength;
+        bool isPage;
+        bool nameMatches;
+        if (matchCase_) {
+            isPage = endsWithSuffix(name, u".htm");
+            nameMatches = containsQuery(name, walkQueryCopy);
+        } else {
+            char16_t folded[platform::kMaxNameUnits];
+            copyText(folded, name);
+            platform::upperInPlace(folded);
+            isPage = endsWithSuffix(folded, u".HTM");
+            nameMatches = containsQuery(folded, platform::upperInPlace(query_));
+        }
+        // Every file counts by its name; a help page also by its exact content.
+        if (!nameMatches && !(isPage && pageContainsQuery(path, walkQueryCopy))) return;
+        WalkHit& hit = walkHits.nextRow();
+        copyText(hit.name, name);
+        copyText(hit.fullPath, path);
+        ++walkHits.addedCount;
+    }
+
+private:
+    char16_t* query_;
+    bool matchCase_;
+};
+
+}  // namespace
+
+void searchAllItemsFiles(const char16_t* root, char16_t* query) {
+    AllItemsStep step(query, searchOptions.matchCase != 0);
+    walkDirectory(root, step);
+}
+
+}  // namespace quarrix

@@ -1,0 +1,226 @@
+// The device's file system over a host folder: read only, never entering a symbolic link,
+// never blocking on a special file.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/filesystem.h"
+#include "platform/posix/device_files.h"
+#include "platform/posix/name_mapping.h"
+
+namespace platform {
+
+namespace {
+
+std::string& mountedRoot() {
+    static std::string root;
+    return root;
+}
+
+std::size_t deviceLength(const char16_t* text) {
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return length;
+}
+
+// A device path is absolute ("\" first), fits a path field, and has no "." or ".." parts,
+// so it cannot lead out of the mounted root.
+bool hostPathFromDevice(const char16_t* devicePath, std::size_t length, std::string& out) {
+    const std::string& root = mountedRoot();
+    if (root.empty() || devicePath == nullptr || length == 0 || devicePath[0] != u'\\') return false;
+    if (length >= kMaxPathUnits) return false;
+    out = root;
+    std::size_t start = 1;
+    while (start <= length) {
+        std::size_t end = start;
+        while (end < length && devicePath[end] != u'\\') ++end;
+        const std::size_t part = end - start;
+        if (part > 0) {
+            const bool dots = (part == 1 && devicePath[start] == u'.') ||
+                              (part == 2 && devicePath[start] == u'.' && devicePath[start + 1] == u'.');
+            if (dots) return false;
+            out += '/';
+            if (!deviceTextToHost(devicePath + start, part, out)) return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void mountDeviceFiles(const std::string& hostRoot) {
+    std::string root = hostRoot;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    mountedRoot() = root;
+}
+
+std::string hostPathOf(const char16_t* devicePath) {
+    std::string host;
+    if (devicePath == nullptr || !hostPathFromDevice(devicePath, deviceLength(devicePath), host)) return {};
+    return host;
+}
+
+// The names of one directory, read in one go and sorted by their bytes. Objects are pooled,
+// so a walk reuses their buffers instead of allocating for every directory.
+class Enumeration {
+public:
+    bool load(const std::string& hostDir) {
+        names_.clear();
+        entries_.clear();
+        next_ = 0;
+        const int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            close(fd);
+            return false;
+        }
+        while (const dirent* d = readdir(dir)) {
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            bool isDirectory = d->d_type == DT_DIR;
+            if (d->d_type == DT_UNKNOWN) {
+                struct stat info;
+                isDirectory = fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+            }
+            const std::size_t length = std::strlen(name);
+            entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(length), isDirectory});
+            names_.insert(names_.end(), name, name + length + 1);
+        }
+        closedir(dir);
+        const char* base = names_.data();
+        std::sort(entries_.begin(), entries_.end(), [base](const Entry& a, const Entry& b) {
+            return std::strcmp(base + a.offset, base + b.offset) < 0;
+        });
+        return true;
+    }
+
+    bool deliver(FindEntry& out) {
+        while (next_ < entries_.size()) {
+            const Entry& e = entries_[next_++];
+            if (hostNameToDevice(names_.data() + e.offset, e.length, out.name, kMaxNameUnits) < 0) continue;
+            out.attributes = e.isDirectory ? kAttributeDirectory : 0;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        bool isDirectory;
+    };
+    std::vector<char> names_;
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<Enumeration>>& enumerationPool() {
+    static std::vector<std::unique_ptr<Enumeration>> pool;
+    return pool;
+}
+
+void giveBack(Enumeration* enumeration) { enumerationPool().emplace_back(enumeration); }
+
+}  // namespace
+
+Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
+    if (pattern == nullptr) return nullptr;
+    std::size_t length = deviceLength(pattern);
+    // "\dir\*" names the directory "\dir"; "\*" the root.
+    if (length > 0 && pattern[length - 1] == u'*') --length;
+    if (length > 1 && pattern[length - 1] == u'\\') --length;
+    std::string hostDir;
+    if (!hostPathFromDevice(pattern, length, hostDir)) return nullptr;
+
+    auto& pool = enumerationPool();
+    Enumeration* enumeration;
+    if (pool.empty()) {
+        enumeration = new Enumeration;
+    } else {
+        enumeration = pool.back().release();
+        pool.pop_back();
+    }
+    if (!enumeration->load(hostDir) || !enumeration->deliver(entry)) {
+        giveBack(enumeration);
+        return nullptr;
+    }
+    return enumeration;
+}
+
+bool findNextFile(Enumeration* enumeration, FindEntry& entry) {
+    return enumeration != nullptr && enumeration->deliver(entry);
+}
+
+void findClose(Enumeration* enumeration) {
+    if (enumeration != nullptr) giveBack(enumeration);
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd(fd) {}
+    ~OpenFile() { close(fd); }
+    int fd;
+};
+
+OpenFile* openFileForReading(const char16_t* path) {
+    const std::string host = hostPathOf(path);
+    if (host.empty()) return nullptr;
+    // Look before opening, so that no FIFO, socket or device is ever opened; then check the
+    // opened file again in case the name changed meanwhile.
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = open(host.c_str(), flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = open(host.c_str(), flags);
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    return new OpenFile(fd);
+}
+
+int64_t fileSize(OpenFile* file) {
+    struct stat info;
+    if (file == nullptr || fstat(file->fd, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+bool fileLastWriteTime(OpenFile* file, FILETIME& utc) {
+    struct stat info;
+    if (file == nullptr || fstat(file->fd, &info) != 0) return false;
+    constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
+    const int64_t seconds = static_cast<int64_t>(info.st_mtim.tv_sec) + kUnixEpochSeconds;
+    if (seconds < 0) return false;
+    utc.ticks = static_cast<uint64_t>(seconds) * 10'000'000 + static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100;
+    return true;
+}
+
+bool setFilePosition(OpenFile* file, int64_t offset) {
+    return file != nullptr && lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+int64_t readFile(OpenFile* file, void* buffer, std::size_t size) {
+    if (file == nullptr) return -1;
+    for (;;) {
+        const ssize_t n = read(file->fd, buffer, size);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -1;
+    }
+}
+
+void closeFile(OpenFile* file) { delete file; }
+
+}  // namespace platform

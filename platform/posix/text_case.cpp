@@ -1,0 +1,58 @@
+// Simple one-to-one upper-casing, unit by unit, from the C library's Unicode tables. The
+// table is built once; ASCII takes a fast path.
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+#include <memory>
+
+#include "platform/text_case.h"
+
+namespace platform {
+
+namespace {
+
+bool isSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+struct UpperTable {
+    char16_t upper[0x10000];
+
+    UpperTable() {
+        locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+            uint32_t mapped = unit;
+            if (unit >= u'a' && unit <= u'z') {
+                mapped = unit - 0x20;
+            } else if (utf8 != static_cast<locale_t>(0) && unit >= 0x80 && !isSurrogate(unit)) {
+                mapped = static_cast<uint32_t>(towupper_l(static_cast<wint_t>(unit), utf8));
+                // One unit must stay one unit.
+                if (mapped > 0xFFFF || isSurrogate(mapped)) mapped = unit;
+            }
+            upper[unit] = static_cast<char16_t>(mapped);
+        }
+        if (utf8 != static_cast<locale_t>(0)) freelocale(utf8);
+    }
+};
+
+const UpperTable& upperTable() {
+    static const std::unique_ptr<UpperTable> table = std::make_unique<UpperTable>();
+    return *table;
+}
+
+}  // namespace
+
+char16_t* upperInPlace(char16_t* text) {
+    if (text == nullptr) return text;
+    const char16_t* upper = nullptr;
+    for (char16_t* unit = text; *unit != 0; ++unit) {
+        const char16_t c = *unit;
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z') *unit = static_cast<char16_t>(c - 0x20);
+            continue;
+        }
+        if (upper == nullptr) upper = upperTable().upper;
+        *unit = upper[c];
+    }
+    return text;
+}
+
+}  // namespace platform

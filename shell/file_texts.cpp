@@ -1,0 +1,52 @@
+#include "shell/file_texts.h"
+
+#include "core/fixed_text.h"
+#include "platform/time.h"
+
+namespace quarrix {
+
+int32_t fileSizeBytes(platform::OpenFile* file) {
+    // The low 32 bits, as the device's size call gives them.
+    return static_cast<int32_t>(static_cast<uint32_t>(platform::fileSize(file)));
+}
+
+void fileTimeText(platform::OpenFile* file, char16_t* out, std::size_t width) {
+    if (width == 0) return;
+    out[0] = 0;
+    platform::FILETIME utc, local;
+    platform::SYSTEMTIME time;
+    if (!platform::fileLastWriteTime(file, utc) || !platform::fileTimeToLocalFileTime(utc, local) ||
+        !platform::fileTimeToSystemTime(local, time)) {
+        return;
+    }
+    appendDecimalInto(out, width, time.month);
+    appendTextInto(out, width, u"\\");
+    appendDecimalInto(out, width, time.day);
+    appendTextInto(out, width, u"\\");
+    appendDecimalInto(out, width, time.year);
+    appendTextInto(out, width, u"   ");
+    appendDecimalInto(out, width, time.hour);
+    appendTextInto(out, width, u":");
+    appendDecimalInto(out, width, time.minute);
+}
+
+void listedFileTexts(const char16_t* path, char16_t* dateText, std::size_t dateWidth,
+                     char16_t* sizeText, std::size_t sizeWidth) {
+    if (dateWidth > 0) dateText[0] = 0;
+    if (sizeText != nullptr && sizeWidth > 0) sizeText[0] = 0;
+    platform::OpenFile* file = platform::openFileForReading(path);
+    if (file == nullptr) return;
+    fileTimeText(file, dateText, dateWidth);
+    if (sizeText != nullptr && sizeWidth > 0) {
+        const int32_t size = fileSizeBytes(file);
+        if (size < 0) {
+            appendTextInto(sizeText, sizeWidth, u"-");
+            appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(-static_cast<int64_t>(size)));
+        } else {
+            appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(size));
+        }
+    }
+    platform::closeFile(file);
+}
+
+}  // namespace quarrix
