@@ -1,0 +1,76 @@
+#include "platform/pimstore/calendar_reader.h"
+
+#include <KCalendarCore/Event>
+#include <KCalendarCore/ICalFormat>
+#include <KCalendarCore/MemoryCalendar>
+#include <KCalendarCore/Todo>
+
+#include "platform/pim.h"
+#include "platform/pimstore/component_chunks.h"
+#include "platform/pimstore/qt_text.h"
+
+namespace platform::pimstore {
+
+namespace {
+
+// One component at a time in a calendar of its own, with its file's time zones.
+KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, const std::string& timeZones) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
+    text += timeZones;
+    text += component;
+    text += "END:VCALENDAR\r\n";
+    KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(QTimeZone::systemTimeZone()));
+    KCalendarCore::ICalFormat format;
+    if (!format.fromRawString(calendar, QByteArray::fromStdString(text))) return {};
+    return calendar;
+}
+
+PimRecord recordOf(const KCalendarCore::Incidence& incidence, const std::string& component,
+                   const std::u16string& fallbackIdentity, int textCount) {
+    PimRecord record;
+    record.identity = hasUidLine(component) && !incidence.uid().isEmpty() ? toU16(incidence.uid()) : fallbackIdentity;
+    record.texts.resize(textCount);
+    record.source = component;
+    return record;
+}
+
+}  // namespace
+
+std::optional<PimRecord> readAppointment(const std::string& component, const std::string& timeZones,
+                                         const std::u16string& fallbackIdentity) {
+    auto calendar = parseAlone(component, timeZones);
+    if (!calendar) return std::nullopt;
+    const KCalendarCore::Event::List events = calendar->rawEvents();
+    if (events.isEmpty()) return std::nullopt;
+    const KCalendarCore::Event& event = *events.first();
+
+    PimRecord record = recordOf(event, component, fallbackIdentity, kAppointmentPropertyCount);
+    auto set = [&](AppointmentProperty property, const QString& text) {
+        record.texts[static_cast<int>(property)] = toU16(text);
+    };
+    set(AppointmentProperty::Subject, event.summary());
+    set(AppointmentProperty::Location, event.location());
+    set(AppointmentProperty::Categories, event.categories().join(QStringLiteral(", ")));
+    set(AppointmentProperty::Body, event.description());
+    record.hasFirstDate = toStoreDate(event.dtStart(), event.allDay(), record.firstDate);
+    record.hasSecondDate = toStoreDate(event.dtEnd(), event.allDay(), record.secondDate);
+    return record;
+}
+
+std::optional<PimRecord> readTask(const std::string& component, const std::string& timeZones,
+                                  const std::u16string& fallbackIdentity) {
+    auto calendar = parseAlone(component, timeZones);
+    if (!calendar) return std::nullopt;
+    const KCalendarCore::Todo::List todos = calendar->rawTodos();
+    if (todos.isEmpty()) return std::nullopt;
+    const KCalendarCore::Todo& todo = *todos.first();
+
+    PimRecord record = recordOf(todo, component, fallbackIdentity, kTaskPropertyCount);
+    record.texts[static_cast<int>(TaskProperty::Subject)] = toU16(todo.summary());
+    record.texts[static_cast<int>(TaskProperty::Body)] = toU16(todo.description());
+    record.hasFirstDate = toStoreDate(todo.dtStart(), todo.allDay(), record.firstDate);
+    record.hasSecondDate = todo.hasDueDate() && toStoreDate(todo.dtDue(), todo.allDay(), record.secondDate);
+    return record;
+}
+
+}  // namespace platform::pimstore

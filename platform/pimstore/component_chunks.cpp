@@ -1,0 +1,129 @@
+#include "platform/pimstore/component_chunks.h"
+
+#include <cctype>
+
+namespace platform::pimstore {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string_view trimmedLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+}
+
+bool isMarker(std::string_view line, std::string_view verb, std::string_view name) {
+    line = trimmedLine(line);
+    if (line.size() != verb.size() + 1 + name.size()) return false;
+    return equalsIgnoringCase(line.substr(0, verb.size()), verb) && line[verb.size()] == ':' &&
+           equalsIgnoringCase(line.substr(verb.size() + 1), name);
+}
+
+// The property name of a content line, without its group ("item1.TEL" gives "TEL").
+std::string_view propertyName(std::string_view line) {
+    std::size_t end = line.find_first_of(":;");
+    if (end == std::string_view::npos) return {};
+    std::string_view name = line.substr(0, end);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view data) : data_(data) {}
+    bool next(std::string_view& line) {
+        if (position_ >= data_.size()) return false;
+        std::size_t end = data_.find('\n', position_);
+        if (end == std::string_view::npos) end = data_.size();
+        line = data_.substr(position_, end - position_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        position_ = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view data_;
+    std::size_t position_ = 0;
+};
+
+void appendLine(std::string& out, std::string_view line) {
+    out.append(line);
+    out.append("\r\n");
+}
+
+}  // namespace
+
+std::vector<std::string> splitComponents(std::string_view data, std::string_view name, std::string* timeZones) {
+    std::vector<std::string> components;
+    std::string current;
+    int depth = 0;  // > 1 only inside a vCard 2.1 AGENT, which nests a whole vCard
+    bool inTimeZone = false;
+    std::string_view previous;
+    std::string endLine = "END:" + std::string(name);
+
+    auto close = [&] {
+        appendLine(current, endLine);
+        components.push_back(std::move(current));
+        current.clear();
+        depth = 0;
+    };
+
+    LineReader reader(data);
+    std::string_view line;
+    while (reader.next(line)) {
+        if (depth == 0) {
+            if (isMarker(line, "BEGIN", name)) {
+                depth = 1;
+                appendLine(current, line);
+            } else if (timeZones != nullptr) {
+                if (isMarker(line, "BEGIN", "VTIMEZONE")) inTimeZone = true;
+                if (inTimeZone) appendLine(*timeZones, line);
+                if (isMarker(line, "END", "VTIMEZONE")) inTimeZone = false;
+            }
+        } else if (isMarker(line, "BEGIN", name)) {
+            if (equalsIgnoringCase(propertyName(previous), "AGENT")) {
+                ++depth;
+                appendLine(current, line);
+            } else {
+                close();
+                depth = 1;
+                appendLine(current, line);
+            }
+        } else if (isMarker(line, "END", name)) {
+            if (--depth == 0) {
+                close();
+            } else {
+                appendLine(current, line);
+            }
+        } else if (depth == 1 && isMarker(line, "END", "VCALENDAR")) {
+            close();
+        } else {
+            appendLine(current, line);
+        }
+        previous = line;
+    }
+    if (depth > 0) close();
+    return components;
+}
+
+bool hasUidLine(std::string_view component) {
+    LineReader reader(component);
+    std::string_view line;
+    while (reader.next(line)) {
+        if (line.empty() || line.front() == ' ' || line.front() == '\t') continue;
+        if (!equalsIgnoringCase(propertyName(line), "UID")) continue;
+        std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && !trimmedLine(line.substr(colon + 1)).empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace platform::pimstore

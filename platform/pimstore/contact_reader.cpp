@@ -1,0 +1,173 @@
+#include "platform/pimstore/contact_reader.h"
+
+#include <KContacts/Addressee>
+#include <KContacts/VCardConverter>
+#include <algorithm>
+#include <initializer_list>
+
+#include "platform/pim.h"
+#include "platform/pimstore/component_chunks.h"
+#include "platform/pimstore/qt_text.h"
+
+namespace platform::pimstore {
+
+namespace {
+
+using KContacts::PhoneNumber;
+
+// The X- fields that address books write for the relations and the assistant, as
+// KContacts keeps them ("APP-NAME"), compared ignoring case.
+const std::initializer_list<const char*> kSpouseKeys = {"KADDRESSBOOK-X-SpousesName", "MS-SPOUSE", "EVOLUTION-SPOUSE",
+                                                        "SPOUSE"};
+const std::initializer_list<const char*> kChildrenKeys = {"KADDRESSBOOK-X-Children", "MS-CHILD", "MS-CHILDREN",
+                                                          "EVOLUTION-CHILDREN", "CHILDREN", "CHILD"};
+const std::initializer_list<const char*> kAssistantKeys = {"KADDRESSBOOK-X-AssistantsName", "MS-ASSISTANT",
+                                                           "EVOLUTION-ASSISTANT", "ASSISTANT"};
+const std::initializer_list<const char*> kAssistantPhoneTypes = {"X-ASSISTANT", "X-EVOLUTION-ASSISTANT", "ASSISTANT"};
+
+// Types that make a number something other than a plain voice line of its place.
+constexpr int kNotVoice = PhoneNumber::Fax | PhoneNumber::Cell | PhoneNumber::Pager | PhoneNumber::Car |
+                          PhoneNumber::Video | PhoneNumber::Modem | PhoneNumber::Bbs | PhoneNumber::Isdn |
+                          PhoneNumber::Pcs;
+
+// The TYPE values of a property. KContacts marks this access deprecated, yet it is the only
+// public way to the values it does not turn into flags (relation kinds, assistant numbers).
+template <typename Property>
+QStringList typeValues(const Property& property) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return property.parameters().value(QStringLiteral("type"));
+#pragma GCC diagnostic pop
+}
+
+QString customField(const KContacts::Addressee& contact, std::initializer_list<const char*> keys) {
+    const QStringList customs = contact.customs();
+    for (const char* key : keys) {
+        for (const QString& custom : customs) {
+            const int colon = custom.indexOf(QLatin1Char(':'));
+            if (colon > 0 && custom.left(colon).compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                return custom.mid(colon + 1);
+        }
+    }
+    return {};
+}
+
+QStringList relatedOfType(const KContacts::Addressee& contact, const QString& type) {
+    QStringList found;
+    for (const KContacts::Related& related : contact.relationships()) {
+        if (typeValues(related).contains(type, Qt::CaseInsensitive)) found << related.related();
+    }
+    return found;
+}
+
+bool isAssistantPhone(const PhoneNumber& phone) {
+    const QStringList types = typeValues(phone);
+    for (const char* type : kAssistantPhoneTypes)
+        if (types.contains(QLatin1String(type), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QString phoneText(const PhoneNumber& phone) {
+    QString number = phone.number();
+    if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
+    return number;
+}
+
+void mapPhones(const KContacts::Addressee& contact, std::vector<std::u16string>& texts) {
+    auto fillFirstEmpty = [&](std::initializer_list<ContactProperty> targets, const QString& number) {
+        for (ContactProperty slot : targets) {
+            std::u16string& text = texts[static_cast<int>(slot)];
+            if (text.empty()) {
+                text = toU16(number);
+                return;
+            }
+        }
+    };
+    for (const PhoneNumber& phone : contact.phoneNumbers()) {
+        const int type = phone.type();
+        const QString number = phoneText(phone);
+        if (number.isEmpty()) continue;
+        if (isAssistantPhone(phone)) {
+            fillFirstEmpty({ContactProperty::AssistantTelephoneNumber}, number);
+        } else if (type & PhoneNumber::Home) {
+            if (type & PhoneNumber::Fax)
+                fillFirstEmpty({ContactProperty::HomeFaxNumber}, number);
+            else if (!(type & kNotVoice))
+                fillFirstEmpty({ContactProperty::HomeTelephoneNumber, ContactProperty::Home2TelephoneNumber}, number);
+        } else if (type & PhoneNumber::Work) {
+            if (type & PhoneNumber::Fax)
+                fillFirstEmpty({ContactProperty::BusinessFaxNumber}, number);
+            else if (!(type & kNotVoice))
+                fillFirstEmpty({ContactProperty::BusinessTelephoneNumber, ContactProperty::Business2TelephoneNumber},
+                               number);
+        }
+    }
+}
+
+void mapAddresses(const KContacts::Addressee& contact, std::vector<std::u16string>& texts) {
+    bool home = false;
+    bool work = false;
+    for (const KContacts::Address& address : contact.addresses()) {
+        if (!home && (address.type() & KContacts::Address::Home)) {
+            home = true;
+            texts[static_cast<int>(ContactProperty::HomeAddressStreet)] = toU16(address.street());
+            texts[static_cast<int>(ContactProperty::HomeAddressCity)] = toU16(address.locality());
+        } else if (!work && (address.type() & KContacts::Address::Work)) {
+            work = true;
+            texts[static_cast<int>(ContactProperty::BusinessAddressStreet)] = toU16(address.street());
+            texts[static_cast<int>(ContactProperty::BusinessAddressCity)] = toU16(address.locality());
+        }
+    }
+}
+
+// KContacts moves the preferred address to the front; the store's first and second
+// addresses are those of the file, so they are put back in file order.
+QStringList emailsInFileOrder(const KContacts::Addressee& contact, const QByteArray& vcard) {
+    QStringList emails = contact.emails();
+    std::stable_sort(emails.begin(), emails.end(), [&](const QString& a, const QString& b) {
+        auto at = [&](const QString& email) {
+            const int index = vcard.indexOf(email.toUtf8());
+            return index < 0 ? vcard.size() : index;
+        };
+        return at(a) < at(b);
+    });
+    return emails;
+}
+
+}  // namespace
+
+std::optional<PimRecord> readContact(const std::string& vcard, const std::u16string& fallbackIdentity) {
+    const QByteArray bytes = QByteArray::fromRawData(vcard.data(), static_cast<int>(vcard.size()));
+    const KContacts::Addressee contact = KContacts::VCardConverter().parseVCard(bytes);
+    if (contact.isEmpty()) return std::nullopt;
+
+    PimRecord record;
+    record.identity = hasUidLine(vcard) && !contact.uid().isEmpty() ? toU16(contact.uid()) : fallbackIdentity;
+    record.texts.resize(kContactPropertyCount);
+    auto set = [&](ContactProperty property, const QString& text) { record.texts[static_cast<int>(property)] = toU16(text); };
+
+    set(ContactProperty::FirstName, contact.givenName());
+    set(ContactProperty::LastName, contact.familyName());
+    set(ContactProperty::Title, contact.prefix());
+    set(ContactProperty::Suffix, contact.suffix());
+    QStringList spouses = relatedOfType(contact, QStringLiteral("spouse"));
+    set(ContactProperty::Spouse, spouses.isEmpty() ? customField(contact, kSpouseKeys) : spouses.first());
+    QStringList children = relatedOfType(contact, QStringLiteral("child"));
+    set(ContactProperty::Children, children.isEmpty() ? customField(contact, kChildrenKeys) : children.join(QStringLiteral(", ")));
+    mapPhones(contact, record.texts);
+    mapAddresses(contact, record.texts);
+    set(ContactProperty::CompanyName, contact.organization());
+    set(ContactProperty::AssistantName, customField(contact, kAssistantKeys));
+    const QStringList emails = emailsInFileOrder(contact, bytes);
+    if (emails.size() > 0) set(ContactProperty::Email1Address, emails[0]);
+    if (emails.size() > 1) set(ContactProperty::Email2Address, emails[1]);
+    QUrl web = contact.url().url();
+    if (web.isEmpty() && !contact.extraUrlList().isEmpty()) web = contact.extraUrlList().first().url();
+    set(ContactProperty::WebPage, web.toString());
+    set(ContactProperty::Body, contact.note());
+    set(ContactProperty::Categories, contact.categories().join(QStringLiteral(", ")));
+    record.source = vcard;
+    return record;
+}
+
+}  // namespace platform::pimstore
