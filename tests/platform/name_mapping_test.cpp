@@ -1,0 +1,61 @@
+#include "platform/posix/name_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/filesystem.h"
+
+using namespace platform;
+
+namespace {
+
+std::u16string toDevice(const std::string& host) {
+    char16_t out[kMaxNameUnits];
+    const long units = hostNameToDevice(host.data(), host.size(), out, kMaxNameUnits);
+    EXPECT_GE(units, 0) << host;
+    return units < 0 ? std::u16string() : std::u16string(out, static_cast<std::size_t>(units));
+}
+
+std::string toHost(const std::u16string& device) {
+    std::string out;
+    EXPECT_TRUE(deviceTextToHost(device.data(), device.size(), out));
+    return out;
+}
+
+TEST(NameMapping, EveryHostNameRoundTrips) {
+    struct Case {
+        std::string host;
+        std::u16string device;
+    };
+    const Case cases[] = {
+        {"Plan.doc", u"Plan.doc"},
+        {"caf\xC3\xA9.htm", u"caf\u00e9.htm"},
+        {"a\\b", u"a\uF05Cb"},                                // a backslash is no separator on the device
+        {"bad\xFF\xFE.txt", u"bad\xDCFF\xDCFE.txt"},           // bytes that are not UTF-8
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},                         // an overlong "/" stays two bytes
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},               // an encoded surrogate is not UTF-8
+        {"\xEF\x81\x9C", u"\xDCEF\xDC81\xDC9C"},               // U+F05C itself must not come back as "\"
+        {"smile\xF0\x9F\x98\x80", u"smile\U0001F600"},
+        {"\xE2\x82", u"\xDCE2\xDC82"},                         // a sequence cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toDevice(c.host), c.device) << c.host;
+        EXPECT_EQ(toHost(c.device), c.host) << c.host;
+    }
+}
+
+TEST(NameMapping, LongestHostNameFitsANameField) {
+    const std::string longest(255, '\xFF');
+    EXPECT_EQ(toDevice(longest).size(), 255u);
+    char16_t small[4];
+    EXPECT_EQ(hostNameToDevice("abcd", 4, small, 4), -1);  // never written past the field
+}
+
+TEST(NameMapping, LoneSurrogatesHaveNoHostName) {
+    std::string out;
+    const std::u16string lone[] = {u"\xD800", u"a\xD800" u"b", u"\xDC00"};
+    for (const std::u16string& text : lone) EXPECT_FALSE(deviceTextToHost(text.data(), text.size(), out));
+}
+
+}  // namespace
