@@ -1,0 +1,192 @@
+#include "mail/message_search.h"
+
+#include "core/date_text.h"
+#include "core/fixed_text.h"
+#include "core/search_options.h"
+#include "core/text_match.h"
+#include "mail/message_hits.h"
+#include "mail/message_texts.h"
+#include "platform/text_case.h"
+
+namespace quarrix {
+
+using namespace platform;
+
+namespace {
+
+constexpr ULONG kFolderTags[] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
+                                 PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
+
+// The working texts of the message being tested; one message at a time.
+MessageTexts texts;
+
+bool tableFull() { return messageHitCount >= static_cast<int32_t>(kMessageHitCapacity); }
+
+bool dateAccepted(DateMode mode) {
+    switch (mode) {
+    case DateMode::NoDate:
+        return true;
+    case DateMode::Before:
+        return texts.hasDate && isLaterDay(texts.date, searchOptions.mailDate) == 0;
+    case DateMode::After:
+        return texts.hasDate && isLaterDay(texts.date, searchOptions.mailDate) == 1;
+    default:
+        return false;
+    }
+}
+
+bool fieldContains(char16_t* field, const char16_t* query) {
+    if (searchOptions.matchCase == 0) upperInPlace(field);
+    return containsQuery(field, query);
+}
+
+// The fields in their order, each when its flag holds exactly 1; the body is read only when
+// it is the field left to try.
+bool fieldsMatch(IMessage* message, char16_t* query) {
+    if (searchOptions.mailSender == 1 && fieldContains(texts.sender, query)) return true;
+    if (searchOptions.mailRecipients == 1 && fieldContains(texts.recipientsText, query)) return true;
+    if (searchOptions.mailSubject == 1 && fieldContains(texts.subject, query)) return true;
+    if (searchOptions.mailContent == 1) {
+        readBodyText(message, texts);
+        return fieldContains(texts.bodyText, query);
+    }
+    return false;
+}
+
+// Tests the message and records it, or gives it back.
+void testMessage(IMessage* message, char16_t* query) {
+    SPropValue* entryId = nullptr;
+    readMessageTexts(message, texts, entryId);
+    char16_t senderCopy[80];
+    char16_t subjectCopy[80];
+    copyText(senderCopy, texts.sender);
+    copyText(subjectCopy, texts.subject);
+
+    const bool recorded = !tableFull() && dateAccepted(searchOptions.mailDateMode) && fieldsMatch(message, query);
+    if (!recorded) {
+        MAPIFreeBuffer(entryId);
+        message->Release();
+        return;
+    }
+    MessageHit& hit = messageHits[messageHitCount];
+    copyText(hit.subject, subjectCopy);
+    copyText(hit.sender, senderCopy);
+    emptyText(hit.detailText);
+    hit.entryId = entryId;
+    hit.message = message;
+    copyText(messageDetails[messageHitCount].timeText, texts.timeText);
+    ++messageHitCount;
+}
+
+// The value array of one store property, or null.
+SPropValue* readStoreProperty(IMsgStore* store, ULONG tag) {
+    const SPropTagArray tags{1, &tag};
+    ULONG count = 0;
+    SPropValue* array = nullptr;
+    if (!succeeded(store->GetProps(&tags, MAPI_UNICODE, &count, &array)) || array == nullptr) return nullptr;
+    if (count == 1 && array->ulPropTag == tag) return array;
+    MAPIFreeBuffer(array);
+    return nullptr;
+}
+
+bool isSmsStore(const SPropValue* displayName) {
+    if (displayName == nullptr) return false;
+    char16_t name[8];
+    if (textLength(displayName->Value.lpszW) >= sizeof name / sizeof name[0]) return false;
+    copyText(name, displayName->Value.lpszW);
+    return textEquals(upperInPlace(name), u"SMS");
+}
+
+void searchStore(IMsgStore* store, char16_t* query) {
+    SPropValue* displayName = readStoreProperty(store, PR_DISPLAY_NAME_W);
+    SPropValue* folders[5];
+    for (int i = 0; i < 5; ++i) folders[i] = readStoreProperty(store, kFolderTags[i]);
+    const bool skipped = isSmsStore(displayName);
+    MAPIFreeBuffer(displayName);
+    for (SPropValue* folder : folders) {
+        if (folder == nullptr) continue;
+        if (skipped || tableFull()) MAPIFreeBuffer(folder);
+        else searchFolder(store, folder, query);
+    }
+}
+
+}  // namespace
+
+void searchFolder(IMsgStore* store, SPropValue* folderEntryId, char16_t* query) {
+    IMAPISession* session = nullptr;
+    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, &session)) || session == nullptr) {
+        MAPIFreeBuffer(folderEntryId);
+        return;
+    }
+    ULONG type = 0;
+    IUnknown* opened = nullptr;
+    const HRESULT result = store->OpenEntry(folderEntryId->Value.bin.cb, folderEntryId->Value.bin.lpb, 0, &type, &opened);
+    MAPIFreeBuffer(folderEntryId);
+    if (!succeeded(result) || opened == nullptr || type != MAPI_FOLDER) {
+        if (opened != nullptr) opened->Release();
+        session->Release();
+        return;
+    }
+    auto* folder = static_cast<IMAPIFolder*>(opened);
+    IMAPITable* contents = nullptr;
+    if (succeeded(folder->GetContentsTable(0, &contents)) && contents != nullptr) {
+        const ULONG column = PR_ENTRYID;
+        const SPropTagArray columns{1, &column};
+        contents->SetColumns(&columns, 0);
+        while (!tableFull()) {
+            SRowSet* rows = nullptr;
+            const bool gotRow = succeeded(contents->QueryRows(1, 0, &rows)) && rows != nullptr && rows->cRows == 1 &&
+                                rows->aRow[0].cValues > 0 && rows->aRow[0].lpProps[0].ulPropTag == PR_ENTRYID;
+            if (gotRow) {
+                const SBinary& id = rows->aRow[0].lpProps[0].Value.bin;
+                IUnknown* entry = nullptr;
+                if (succeeded(session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, &entry)) && entry != nullptr) {
+                    if (type == MAPI_MESSAGE) testMessage(static_cast<IMessage*>(entry), query);
+                    else entry->Release();
+                }
+            }
+            FreeProws(rows);
+            if (!gotRow) break;
+        }
+        contents->Release();
+    }
+    folder->Release();
+    // Not logged off: the messages opened through the session stay usable with the hits.
+    session->Release();
+}
+
+void searchMessages(char16_t* query) {
+    releaseMessageHits();
+    if (searchOptions.matchCase == 0) upperInPlace(query);
+    if (!succeeded(MAPIInitialize(nullptr))) return;
+    IMAPISession* session = nullptr;
+    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, &session)) || session == nullptr) {
+        MAPIUninitialize();
+        return;
+    }
+    IMAPITable* stores = nullptr;
+    if (succeeded(session->GetMsgStoresTable(MAPI_UNICODE, &stores)) && stores != nullptr) {
+        while (!tableFull()) {
+            SRowSet* rows = nullptr;
+            if (!succeeded(stores->QueryRows(1, 0, &rows)) || rows == nullptr || rows->cRows == 0) {
+                FreeProws(rows);
+                break;
+            }
+            const SRow& row = rows->aRow[0];
+            IMsgStore* store = nullptr;
+            if (row.cValues > 0 && row.lpProps[0].ulPropTag == PR_ENTRYID &&
+                succeeded(session->OpenMsgStore(0, row.lpProps[0].Value.bin.cb, row.lpProps[0].Value.bin.lpb, 0, &store)) &&
+                store != nullptr) {
+                searchStore(store, query);
+                store->Release();
+            }
+            FreeProws(rows);
+        }
+        stores->Release();
+    }
+    session->Logoff(0, 0, 0);
+    session->Release();
+    MAPIUninitialize();
+}
+
+}  // namespace quarrix

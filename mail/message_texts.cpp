@@ -1,0 +1,114 @@
+#include "mail/message_texts.h"
+
+#include "core/date_text.h"
+#include "core/fixed_text.h"
+
+namespace quarrix {
+
+using namespace platform;
+
+namespace {
+
+// The one value of tag, or null; *array receives the block to free.
+const SPropValue* readProperty(IMessage* message, ULONG tag, SPropValue** array) {
+    *array = nullptr;
+    const SPropTagArray tags{1, &tag};
+    ULONG count = 0;
+    if (!succeeded(message->GetProps(&tags, MAPI_UNICODE, &count, array)) || *array == nullptr) return nullptr;
+    if (count != 1 || (*array)->ulPropTag != tag) return nullptr;
+    return *array;
+}
+
+template <std::size_t N>
+void readText(IMessage* message, ULONG tag, char16_t (&field)[N]) {
+    SPropValue* array = nullptr;
+    const SPropValue* value = readProperty(message, tag, &array);
+    copyText(field, value != nullptr ? value->Value.lpszW : nullptr);
+    MAPIFreeBuffer(array);
+}
+
+void readRecipients(IMessage* message, char16_t (&text)[500]) {
+    emptyText(text);
+    IMAPITable* table = nullptr;
+    if (!succeeded(message->GetRecipientTable(0, &table)) || table == nullptr) return;
+    for (;;) {
+        SRowSet* rows = nullptr;
+        if (!succeeded(table->QueryRows(1, 0, &rows)) || rows == nullptr || rows->cRows == 0) {
+            FreeProws(rows);
+            break;
+        }
+        const SRow& row = rows->aRow[0];
+        for (ULONG i = 0; i < row.cValues; ++i) {
+            const SPropValue& value = row.lpProps[i];
+            if (value.ulPropTag == PR_EMAIL_ADDRESS_W || value.ulPropTag == PR_DISPLAY_NAME_W)
+                appendText(text, value.Value.lpszW);
+        }
+        FreeProws(rows);
+    }
+    table->Release();
+}
+
+void readDeliveryTime(IMessage* message, MessageTexts& texts) {
+    emptyText(texts.timeText);
+    texts.hasDate = false;
+    SPropValue* array = nullptr;
+    const SPropValue* value = readProperty(message, PR_MESSAGE_DELIVERY_TIME, &array);
+    FILETIME local{};
+    if (value != nullptr && fileTimeToLocalFileTime(value->Value.ft, local) &&
+        fileTimeToSystemTime(local, texts.date)) {
+        texts.hasDate = true;
+        formatDateTime(texts.date, texts.timeText);
+    }
+    MAPIFreeBuffer(array);
+}
+
+uint32_t readFlags(IMessage* message) {
+    SPropValue* array = nullptr;
+    const SPropValue* value = readProperty(message, PR_MESSAGE_FLAGS, &array);
+    const uint32_t flags = value != nullptr ? static_cast<uint32_t>(value->Value.l) : 0;
+    MAPIFreeBuffer(array);
+    return flags;
+}
+
+}  // namespace
+
+void readMessageTexts(IMessage* message, MessageTexts& texts, SPropValue*& entryId) {
+    if (readProperty(message, PR_ENTRYID, &entryId) == nullptr) {
+        MAPIFreeBuffer(entryId);
+        entryId = nullptr;
+    }
+    readText(message, PR_SUBJECT_W, texts.subject);
+    readText(message, PR_SENDER_EMAIL_ADDRESS_W, texts.sender);
+    emptyText(texts.bodyText);
+    readRecipients(message, texts.recipientsText);
+    readDeliveryTime(message, texts);
+    texts.flags = readFlags(message);
+    if ((texts.flags & 0xFFFF) == (MSGFLAG_FROMME | MSGFLAG_UNSENT)) {
+        emptyText(texts.sender);
+        emptyText(texts.subject);
+        emptyText(texts.recipientsText);
+    }
+}
+
+void readBodyText(IMessage* message, MessageTexts& texts) {
+    static unsigned char bytes[kBodyReadSize * kBodyReadCount];
+    emptyText(texts.bodyText);
+    IUnknown* opened = nullptr;
+    if (message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, &opened) != S_OK || opened == nullptr) return;
+    auto* stream = static_cast<IStream*>(opened);
+    std::size_t total = 0;
+    for (std::size_t read = 0; read < kBodyReadCount; ++read) {
+        ULONG got = 0;
+        if (!succeeded(stream->Read(bytes + total, kBodyReadSize, &got))) break;
+        total += got > kBodyReadSize ? kBodyReadSize : got;
+        if (got < kBodyReadSize) break;
+    }
+    stream->Release();
+    // Little-endian units; an odd last byte is dropped.
+    const std::size_t units = total / 2;
+    for (std::size_t i = 0; i < units; ++i)
+        texts.bodyText[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    texts.bodyText[units] = 0;
+}
+
+}  // namespace quarrix

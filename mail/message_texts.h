@@ -1,0 +1,35 @@
+// The texts of one message that the email search tests, read through its properties.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/mapi.h"
+#include "platform/time.h"
+
+namespace quarrix {
+
+// 19 reads of 1023 bytes give at most 9718 units.
+constexpr std::size_t kBodyReadSize = 1023;
+constexpr std::size_t kBodyReadCount = 19;
+
+struct MessageTexts {
+    char16_t sender[80];
+    char16_t subject[80];
+    char16_t recipientsText[500];
+    char16_t bodyText[10240];
+    char16_t timeText[60];
+    platform::SYSTEMTIME date;
+    bool hasDate;
+    uint32_t flags;
+};
+
+// Reads PR_ENTRYID (the array is handed to the caller, null when it cannot be read), the
+// subject, delivery time, sender, recipients and flags. A message whose flags are exactly
+// from-me and unsent shows no sender, subject or recipients.
+void readMessageTexts(platform::IMessage* message, MessageTexts& texts, platform::SPropValue*& entryId);
+
+// Reads the body as far as 19 reads of 1023 bytes go into texts.bodyText.
+void readBodyText(platform::IMessage* message, MessageTexts& texts);
+
+}  // namespace quarrix

@@ -1,0 +1,42 @@
+// Where the stores, folders and messages of the device's mail folder are on the host, and
+// what a message file's name says about it. Every listing is in the byte order of names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/time.h"
+
+namespace platform::maildir {
+
+// The five folders of a store, in the order the stores hand out their entry ids.
+enum class FolderKind { Inbox, Outbox, Drafts, Sent, Deleted };
+constexpr std::size_t kFolderCount = 5;
+
+// The subfolder of a store that holds a folder of this kind ("" for the Maildir root).
+std::string folderSubdirectory(const std::string& storeDir, FolderKind kind);
+// The kind of a folder subdirectory name, false for a name that is none of them.
+bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
+
+// The names of the subfolders of the mail folder (followed when they are links).
+std::vector<std::string> listStoreNames(const std::string& mailDir);
+
+// The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
+// unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing.
+std::vector<std::string> listFolderMessages(const std::string& folderDir);
+
+// MSGFLAG_* bits of a message from its Maildir info flags and its folder.
+uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
+
+// A name that can stand as one path component under the mail folder.
+bool isPlainName(const std::string& name);
+
+// Opens a regular file for reading without blocking on special files; -1 otherwise.
+int openRegularFile(const std::string& path);
+
+// The file's last-write time in UTC; false when it cannot be read.
+bool fileWriteTime(int fd, FILETIME& utc);
+
+}  // namespace platform::maildir

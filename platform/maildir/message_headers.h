@@ -1,0 +1,31 @@
+// What a message's header says: the texts and the delivery time the store hands out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/mapi.h"
+
+namespace platform::maildir {
+
+struct Recipient {
+    LONG type = MAPI_TO;
+    bool hasName = false;
+    std::u16string name;
+    std::u16string address;
+};
+
+struct MessageHeaders {
+    bool hasSubject = false;
+    std::u16string subject;  // RFC 2047 decoded
+    bool hasSender = false;
+    std::u16string sender;   // addr-spec of the first From mailbox
+    std::vector<Recipient> recipients;  // To, then Cc, then Bcc; groups flattened
+    bool hasTime = false;
+    FILETIME deliveryTime{};  // UTC: newest Received with a readable date, else Date
+};
+
+// Reads the header at the start of an open file (at most a bounded prefix of it).
+MessageHeaders readMessageHeaders(int fd);
+
+}  // namespace platform::maildir

@@ -1,0 +1,203 @@
+#include "platform/maildir/store_objects.h"
+
+#include <unistd.h>
+
+#include "platform/maildir/body_stream.h"
+#include "platform/maildir/message_headers.h"
+#include "platform/maildir/utf8_decoder.h"
+
+namespace platform::maildir {
+
+namespace {
+
+std::string storeDir(const std::string& mailDir, const std::string& store) { return mailDir + "/" + store; }
+
+std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
+    const std::string dir = storeDir(mailDir, target.store);
+    return target.folder.empty() ? dir : dir + "/" + target.folder;
+}
+
+// Every entry id an object is asked to open must be one of ours.
+bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& target) {
+    return decodeEntryId(bytes, size, target) && target.kind == kind;
+}
+
+}  // namespace
+
+HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
+                 SPropValue** props) {
+    if (tags == nullptr || count == nullptr || props == nullptr || (tags->cValues > 0 && tags->aulPropTag == nullptr))
+        return MAPI_E_INVALID_PARAMETER;
+    bool anyMissing = false;
+    *props = buildPropArray(properties, tags->aulPropTag, tags->cValues, anyMissing);
+    *count = tags->cValues;
+    return anyMissing ? MAPI_W_ERRORS_RETURNED : S_OK;
+}
+
+// --- Session
+
+HRESULT Session::GetMsgStoresTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    std::vector<std::vector<Property>> rows;
+    for (const std::string& name : listStoreNames(mailDir_)) {
+        EntryTarget target;
+        target.store = name;
+        rows.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(target)),
+                        textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))});
+    }
+    *table = new PropertyTable(std::move(rows), {PR_ENTRYID, PR_DISPLAY_NAME_W});
+    return S_OK;
+}
+
+HRESULT Session::OpenMsgStore(uintptr_t, ULONG cbEntryId, const uint8_t* entryId, ULONG, IMsgStore** store) {
+    if (store == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *store = nullptr;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Store, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
+    if (::access(storeDir(mailDir_, target.store).c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
+    *store = new Store(mailDir_, target.store);
+    return S_OK;
+}
+
+HRESULT Session::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* objectType, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Message, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
+    Message* message = Message::open(mailDir_, target);
+    if (message == nullptr) return MAPI_E_NOT_FOUND;
+    if (objectType != nullptr) *objectType = MAPI_MESSAGE;
+    *out = message;
+    return S_OK;
+}
+
+HRESULT Session::Logoff(uintptr_t, ULONG, ULONG) {
+    loggedOff_ = true;
+    return S_OK;
+}
+
+// --- Store
+
+Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir)), name_(std::move(name)) {
+    EntryTarget self;
+    self.store = name_;
+    properties_.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(self)));
+    properties_.push_back(textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name_.c_str())));
+    const ULONG folderTags[kFolderCount] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
+                                            PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
+    for (std::size_t i = 0; i < kFolderCount; ++i) {
+        EntryTarget folder;
+        folder.kind = EntryKind::Folder;
+        folder.store = name_;
+        folder.folder = folderSubdirectory(storeDir(mailDir_, name_), static_cast<FolderKind>(i));
+        properties_.push_back(binaryProperty(folderTags[i], encodeEntryId(folder)));
+    }
+}
+
+HRESULT Store::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    return getProps(properties_, tags, count, props);
+}
+
+HRESULT Store::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
+    if (out != nullptr) *out = nullptr;
+    return MAPI_E_NO_SUPPORT;
+}
+
+HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* objectType, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, target) || target.store != name_)
+        return MAPI_E_INVALID_ENTRYID;
+    if (objectType != nullptr) *objectType = MAPI_FOLDER;
+    *out = new Folder(mailDir_, std::move(target));
+    return S_OK;
+}
+
+// --- Folder
+
+Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
+
+HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    const std::string name = target_.folder.empty() ? "Inbox" : target_.folder.substr(1);
+    return getProps({binaryProperty(PR_ENTRYID, encodeEntryId(target_)),
+                     textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))},
+                    tags, count, props);
+}
+
+HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
+    if (out != nullptr) *out = nullptr;
+    return MAPI_E_NO_SUPPORT;
+}
+
+HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    std::vector<std::vector<Property>> rows;
+    EntryTarget message = target_;
+    message.kind = EntryKind::Message;
+    for (std::string& path : listFolderMessages(folderDir(mailDir_, target_))) {
+        message.message = std::move(path);
+        rows.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(message))});
+    }
+    *table = new PropertyTable(std::move(rows), {PR_ENTRYID});
+    return S_OK;
+}
+
+// --- Message
+
+Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
+    const std::string path = folderDir(mailDir, target) + "/" + target.message;
+    const int fd = openRegularFile(path);
+    if (fd < 0) return nullptr;
+    const MessageHeaders headers = readMessageHeaders(fd);
+    FILETIME fileTime{};
+    const bool hasFileTime = fileWriteTime(fd, fileTime);
+    ::close(fd);
+
+    auto* message = new Message();
+    message->path_ = path;
+    auto& p = message->properties_;
+    p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
+    if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, headers.subject));
+    if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, headers.sender));
+    if (headers.hasTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, headers.deliveryTime));
+    else if (hasFileTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, fileTime));
+    FolderKind folder = FolderKind::Inbox;
+    folderKindOf(target.folder, folder);
+    p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(messageFlags(target.message, folder))));
+    for (const Recipient& recipient : headers.recipients) {
+        std::vector<Property> row{longProperty(PR_RECIPIENT_TYPE, recipient.type)};
+        if (recipient.hasName) row.push_back(textProperty(PR_DISPLAY_NAME_W, recipient.name));
+        row.push_back(textProperty(PR_EMAIL_ADDRESS_W, recipient.address));
+        message->recipients_.push_back(std::move(row));
+    }
+    return message;
+}
+
+HRESULT Message::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    return getProps(properties_, tags, count, props);
+}
+
+HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
+    // The file is read again: the message keeps no descriptor and no body between reads.
+    const int fd = openRegularFile(path_);
+    if (fd < 0) return MAPI_E_NOT_FOUND;
+    IStream* stream = openBodyStream(fd);
+    if (stream == nullptr) return MAPI_E_NOT_FOUND;
+    *out = stream;
+    return S_OK;
+}
+
+HRESULT Message::GetRecipientTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *table = new PropertyTable(recipients_, {PR_RECIPIENT_TYPE, PR_DISPLAY_NAME_W, PR_EMAIL_ADDRESS_W});
+    return S_OK;
+}
+
+}  // namespace platform::maildir

@@ -1,0 +1,94 @@
+// The objects a session hands out, over one mail folder on the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/maildir/entry_ids.h"
+#include "platform/maildir/prop_values.h"
+#include "platform/mapi.h"
+
+namespace platform::maildir {
+
+// Reference counting shared by every object; the object is deleted at its last Release.
+template <typename Interface>
+class Counted : public Interface {
+public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    ~Counted() override = default;
+
+private:
+    ULONG references_ = 1;
+};
+
+// GetProps over a fixed set of properties.
+HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
+                 SPropValue** props);
+
+class Session final : public Counted<IMAPISession> {
+public:
+    explicit Session(std::string mailDir) : mailDir_(std::move(mailDir)) {}
+    HRESULT GetMsgStoresTable(ULONG flags, IMAPITable** table) override;
+    HRESULT OpenMsgStore(uintptr_t uiParam, ULONG cbEntryId, const uint8_t* entryId, ULONG flags,
+                         IMsgStore** store) override;
+    HRESULT OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG flags, ULONG* objectType,
+                      IUnknown** out) override;
+    HRESULT Logoff(uintptr_t uiParam, ULONG flags, ULONG reserved) override;
+
+private:
+    std::string mailDir_;
+    bool loggedOff_ = false;
+};
+
+class Store final : public Counted<IMsgStore> {
+public:
+    Store(std::string mailDir, std::string name);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG flags, ULONG* objectType,
+                      IUnknown** out) override;
+
+private:
+    std::string mailDir_;
+    std::string name_;
+    std::vector<Property> properties_;
+};
+
+class Folder final : public Counted<IMAPIFolder> {
+public:
+    Folder(std::string mailDir, EntryTarget target);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT GetContentsTable(ULONG flags, IMAPITable** table) override;
+
+private:
+    std::string mailDir_;
+    EntryTarget target_;
+};
+
+class Message final : public Counted<IMessage> {
+public:
+    // Reads the message file's header; null when the file cannot be opened.
+    static Message* open(const std::string& mailDir, const EntryTarget& target);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT GetRecipientTable(ULONG flags, IMAPITable** table) override;
+
+private:
+    Message() = default;
+    std::string path_;
+    std::vector<Property> properties_;
+    std::vector<std::vector<Property>> recipients_;
+};
+
+}  // namespace platform::maildir
