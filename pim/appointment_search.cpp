@@ -45,11 +45,14 @@ void searchAppointments(char16_t* query) {
     walkPimFolder(platform::olFolderCalendar, [&](int position, platform::IPOutlookItem& item) {
         const platform::IAppointment* appointment = item.asAppointment();
         if (appointment == nullptr) return true;
-        platform::DATE date = 0;
+        platform::DATE startDate = 0;
+        platform::DATE endDate = 0;
+        const bool startGiven = appointment->get_Start(startDate);
+        const bool endGiven = appointment->get_End(endDate);
         platform::SYSTEMTIME start{};
         platform::SYSTEMTIME end{};
-        const bool hasStart = storeDateFields(appointment->get_Start(date), date, start);
-        const bool hasEnd = storeDateFields(appointment->get_End(date), date, end);
+        const bool hasStart = storeDateFields(startGiven, startDate, start);
+        const bool hasEnd = storeDateFields(endGiven, endDate, end);
         if (!textMatches(*appointment, query, foldCase, text) || !startPasses(hasStart ? &start : nullptr))
             return true;
 

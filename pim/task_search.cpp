@@ -29,11 +29,14 @@ void searchTasks(char16_t* query) {
                               textPropertyHolds(text, query, foldCase));
         if (!matches) return true;
 
-        platform::DATE date = 0;
+        platform::DATE startDate = 0;
+        platform::DATE dueDate = 0;
+        const bool startGiven = task->get_StartDate(startDate);
+        const bool dueGiven = task->get_DueDate(dueDate);
         platform::SYSTEMTIME start{};
         platform::SYSTEMTIME due{};
-        const bool hasStart = storeDateFields(task->get_StartDate(date), date, start);
-        const bool hasDue = storeDateFields(task->get_DueDate(date), date, due);
+        const bool hasStart = storeDateFields(startGiven, startDate, start);
+        const bool hasDue = storeDateFields(dueGiven, dueDate, due);
         TaskHit& hit = taskHits[taskHitCount++];
         copyText(hit.subject, subject.c_str());
         copyText(hit.kindLabel, u"Task");

@@ -1,4 +1,5 @@
 // The store's object model over the device's contacts, calendar and tasks folders.
+#include <QLoggingCategory>
 #include <utility>
 
 #include "platform/pim.h"
@@ -136,6 +137,21 @@ private:
     bool loggedOn_ = false;
 };
 
+// The parsers report every flaw of the files they read on the process's error output,
+// which belongs to the host; the store passes over what it cannot read without a word.
+QLoggingCategory::CategoryFilter previousLogFilter = nullptr;
+
+void quietParsers(QLoggingCategory* category) {
+    const char* name = category->categoryName();
+    if (qstrncmp(name, "kf.calendarcore", 15) == 0 || qstrncmp(name, "kf.contacts", 11) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+        category->setEnabled(QtWarningMsg, false);
+    } else if (previousLogFilter != nullptr) {
+        previousLogFilter(category);
+    }
+}
+
 }  // namespace
 
 ItemDisplayHandler& displayHandler() {
@@ -152,6 +168,7 @@ void mountPimStore(const std::string& contactsDir, const std::string& calendarDi
     store.contacts.setFolder(contactsDir);
     store.calendar.setFolder(calendarDir);
     store.tasks.setFolder(tasksDir);
+    if (!store.mounted) pimstore::previousLogFilter = QLoggingCategory::installFilter(pimstore::quietParsers);
     store.mounted = true;
 }
 
