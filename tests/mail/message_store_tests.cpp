@@ -145,6 +145,10 @@ TEST(MessageStores, BodyText) {
          "Content-Transfer-Encoding: quoted-printable\n\nnested =FCber\n--I--\n--O\nContent-Type: image/png\n"
          "Content-Transfer-Encoding: base64\n\niVBORw0KGgo=\n--O--\n",
          u"nested \u00fcber"},
+        {"characters cut between the pieces the stream decodes",
+         {"Content-Type: text/plain; charset=utf-8"},
+         [] { std::string s; for (int i = 0; i < 5000; ++i) s += "\xE2\x82\xAC"; return s; }(),
+         std::u16string(5000, u'\u20AC')},
         {"html only: its text",
          {"Content-Type: text/html; charset=utf-8"},
          "<html><head><style>p{color:red}</style><script>var x='<p>';</script></head><body><!-- note -->"
