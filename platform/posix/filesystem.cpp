@@ -68,34 +68,33 @@ std::string hostPathOf(const char16_t* devicePath) {
     return host;
 }
 
-// The names of one directory, read in one go and sorted by their bytes. Objects are pooled,
-// so a walk reuses their buffers instead of allocating for every directory.
+// The names of one directory, read in one go and sorted by their bytes. The directory stays
+// open while it is enumerated, so that a walk opens each subdirectory relative to its parent
+// instead of resolving the whole path again. Objects are pooled: a walk reuses their buffers
+// instead of allocating for every directory.
 class Enumeration {
 public:
-    bool load(const std::string& hostDir) {
+    ~Enumeration() { release(); }
+
+    bool load(int fd, std::string hostDir) {
+        release();
+        fd_ = fd;
+        hostDir_ = std::move(hostDir);
         names_.clear();
         entries_.clear();
         next_ = 0;
-        const int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return false;
-        DIR* dir = fdopendir(fd);
-        if (dir == nullptr) {
-            close(fd);
-            return false;
-        }
-        while (const dirent* d = readdir(dir)) {
-            const char* name = d->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-            bool isDirectory = d->d_type == DT_DIR;
-            if (d->d_type == DT_UNKNOWN) {
-                struct stat info;
-                isDirectory = fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        if (buffer_.empty()) buffer_.resize(64 * 1024);
+        for (;;) {
+            const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return false;
+            if (got == 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer_.data() + at);
+                at += d->d_reclen;
+                add(d->d_name, d->d_type);
             }
-            const std::size_t length = std::strlen(name);
-            entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(length), isDirectory});
-            names_.insert(names_.end(), name, name + length + 1);
         }
-        closedir(dir);
         const char* base = names_.data();
         std::sort(entries_.begin(), entries_.end(), [base](const Entry& a, const Entry& b) {
             return std::strcmp(base + a.offset, base + b.offset) < 0;
@@ -113,12 +112,42 @@ public:
         return false;
     }
 
+    // The descriptor of this directory when hostDir is one of its entries, else -1.
+    int parentOf(const std::string& hostDir, std::string& name) const {
+        if (fd_ < 0 || hostDir.size() <= hostDir_.size() + 1 || hostDir.compare(0, hostDir_.size(), hostDir_) != 0 ||
+            hostDir[hostDir_.size()] != '/') {
+            return -1;
+        }
+        name.assign(hostDir, hostDir_.size() + 1);
+        return name.find('/') == std::string::npos ? fd_ : -1;
+    }
+
+    void release() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
 private:
+    void add(const char* name, unsigned char type) {
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
+        bool isDirectory = type == DT_DIR;
+        if (type == DT_UNKNOWN) {
+            struct stat info;
+            isDirectory = fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        const std::size_t length = std::strlen(name);
+        entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(length), isDirectory});
+        names_.insert(names_.end(), name, name + length + 1);
+    }
+
     struct Entry {
         uint32_t offset;
         uint32_t length;
         bool isDirectory;
     };
+    int fd_ = -1;
+    std::string hostDir_;
+    std::vector<char> buffer_;
     std::vector<char> names_;
     std::vector<Entry> entries_;
     std::size_t next_ = 0;
@@ -131,7 +160,31 @@ std::vector<std::unique_ptr<Enumeration>>& enumerationPool() {
     return pool;
 }
 
-void giveBack(Enumeration* enumeration) { enumerationPool().emplace_back(enumeration); }
+// The enumerations in progress, outermost first: a depth-first walk opens each directory
+// below the one enumerated last.
+std::vector<Enumeration*>& activeEnumerations() {
+    static std::vector<Enumeration*> active;
+    return active;
+}
+
+void giveBack(Enumeration* enumeration) {
+    enumeration->release();
+    auto& active = activeEnumerations();
+    std::erase(active, enumeration);
+    enumerationPool().emplace_back(enumeration);
+}
+
+int openDirectory(const std::string& hostDir) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+    const auto& active = activeEnumerations();
+    std::string name;
+    if (!active.empty()) {
+        const int parent = active.back()->parentOf(hostDir, name);
+        // Below the mounted root, a name that turned into a link meanwhile is not followed.
+        if (parent >= 0) return openat(parent, name.c_str(), kFlags | O_NOFOLLOW);
+    }
+    return open(hostDir.c_str(), kFlags);
+}
 
 }  // namespace
 
@@ -143,6 +196,8 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     if (length > 1 && pattern[length - 1] == u'\\') --length;
     std::string hostDir;
     if (!hostPathFromDevice(pattern, length, hostDir)) return nullptr;
+    const int fd = openDirectory(hostDir);
+    if (fd < 0) return nullptr;
 
     auto& pool = enumerationPool();
     Enumeration* enumeration;
@@ -152,10 +207,11 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
         enumeration = pool.back().release();
         pool.pop_back();
     }
-    if (!enumeration->load(hostDir) || !enumeration->deliver(entry)) {
+    if (!enumeration->load(fd, std::move(hostDir)) || !enumeration->deliver(entry)) {
         giveBack(enumeration);
         return nullptr;
     }
+    activeEnumerations().push_back(enumeration);
     return enumeration;
 }
 
