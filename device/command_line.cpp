@@ -1,0 +1,107 @@
+#include "device/command_line.h"
+
+#include <charconv>
+
+namespace device {
+
+const std::vector<SubfolderOption> subfolderOptions = {
+    {"--files", "files", "the device's file system"},
+};
+
+namespace {
+
+bool parsePositive(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end && value > 0;
+}
+
+bool parseScreen(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parsePositive(text.substr(0, x), width) && parsePositive(text.substr(x + 1), height) && width <= 4096 &&
+           height <= 4096;
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (const auto equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+            hasValue = true;
+        }
+        if (option == "--help" || option == "-h") {
+            out.help = true;
+            continue;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (option == "--device") {
+            if (!takeValue()) return false;
+            out.device = value;
+        } else if (option == "--screen") {
+            if (!takeValue()) return false;
+            if (!parseScreen(value, out.screenWidth, out.screenHeight)) {
+                error = "bad screen size '" + value + "' (expected WxH, for example 240x320)";
+                return false;
+            }
+        } else if (option == "--zoom") {
+            if (!takeValue()) return false;
+            if (!parsePositive(value, out.zoom) || out.zoom > 8) {
+                error = "bad zoom '" + value + "' (expected 1 to 8)";
+                return false;
+            }
+        } else if (option == "--script") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--script needs a file, or - for standard input";
+                return false;
+            }
+            out.script = value;
+        } else {
+            const SubfolderOption* match = nullptr;
+            for (const auto& sub : subfolderOptions)
+                if (option == sub.option) match = &sub;
+            if (match == nullptr) {
+                error = "unknown option '" + option + "'";
+                return false;
+            }
+            if (!takeValue()) return false;
+            out.overrides[match->subfolder] = value;
+        }
+    }
+    return true;
+}
+
+std::string usage() {
+    std::string text =
+        "Usage: quarrix [options]\n"
+        "Runs Quarrix on an emulated Pocket PC whose stores are a folder of this computer.\n"
+        "\n"
+        "  --device DIR      the device directory (default: the bundled sample device)\n";
+    for (const auto& sub : subfolderOptions) {
+        std::string left = std::string("  ") + sub.option + " DIR";
+        left.resize(20, ' ');
+        text += left + sub.what + " (instead of DIR/" + sub.subfolder + ")\n";
+    }
+    text +=
+        "  --screen WxH      the screen size in pixels (default 240x320)\n"
+        "  --zoom N          magnification of the desktop window (default 2)\n"
+        "  --script FILE     run the automation script FILE (- for standard input) headless\n"
+        "  --help            show this help\n";
+    return text;
+}
+
+}  // namespace device

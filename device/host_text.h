@@ -1,0 +1,29 @@
+// How the device host prints texts: the quoting of automation output and the hand-offs
+// that a script run prints instead of launching.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace device {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; an invalid byte becomes U+FFFD.
+std::u16string toUtf16(std::string_view text);
+
+// The text in double quotes, with '"' and '\' escaped by '\', a tab as \t and a line break
+// as \n.
+std::string quoted(std::u16string_view text);
+std::string quoted(std::string_view utf8);
+
+// While a script runs, hand-offs are printed on standard output rather than launched.
+void setHandOffPrinting(bool on);
+bool handOffsArePrinted();
+
+// shell-execute VERB "FILE" "PARAMETERS"
+void printShellExecute(std::u16string_view verb, std::u16string_view file, std::u16string_view parameters);
+// display KIND "UID"
+void printDisplay(std::string_view kind, std::string_view uidUtf8);
+
+}  // namespace device

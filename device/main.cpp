@@ -1,0 +1,71 @@
+// The emulated device: mounts a device directory, sets up the platform and starts Quarrix
+// as the device would, on the desktop or under an automation script.
+#include <cstdio>
+#include <filesystem>
+
+#include "device/command_line.h"
+#include "device/device_mount.h"
+#include "device/host_text.h"
+#include "device/script_runner.h"
+#include "platform/qt/host.h"
+#include "resources/module.h"
+#include "shell/program.h"
+
+namespace {
+
+int commandLineError(const std::string& message) {
+    std::fprintf(stderr, "quarrix: %s\nTry 'quarrix --help'.\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    device::CommandLine commandLine;
+    std::string error;
+    if (!device::parseCommandLine(argc, argv, commandLine, error)) return commandLineError(error);
+    if (commandLine.help) {
+        std::fputs(device::usage().c_str(), stdout);
+        return 0;
+    }
+
+    const std::string deviceDir = commandLine.device.empty() ? device::bundledDevice() : commandLine.device;
+    std::error_code fsError;
+    if (!std::filesystem::is_directory(deviceDir, fsError))
+        return commandLineError("device folder '" + deviceDir + "' does not exist");
+    for (const auto& [subfolder, folder] : commandLine.overrides)
+        if (!std::filesystem::is_directory(folder, fsError))
+            return commandLineError(subfolder + " folder '" + folder + "' does not exist");
+
+    std::FILE* script = nullptr;
+    const bool scripted = !commandLine.script.empty();
+    if (scripted) {
+        script = commandLine.script == "-" ? stdin : std::fopen(commandLine.script.c_str(), "r");
+        if (script == nullptr) return commandLineError("cannot read script '" + commandLine.script + "'");
+    } else if (!platform::host::displayAvailable()) {
+        return commandLineError("no display to show the device on; run a script headless with --script FILE");
+    }
+
+    device::mountDevice(commandLine, deviceDir);
+
+    // Qt sees none of the device's options.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    platform::host::StartOptions options;
+    options.screenWidth = commandLine.screenWidth;
+    options.screenHeight = commandLine.screenHeight;
+    options.zoom = commandLine.zoom;
+    options.headless = scripted;
+    platform::host::start(qtArgc, qtArgv, options);
+
+    device::ScriptRunner runner(script);
+    if (scripted) {
+        platform::host::setModalDriver(&runner);
+        device::setHandOffPrinting(true);
+    }
+    quarrix::startProgram(&quarrix::resourceModule());
+    if (scripted) runner.finish();
+    platform::host::stop();
+    if (script != nullptr && script != stdin) std::fclose(script);
+    return 0;
+}

@@ -1,0 +1,11 @@
+// Start-up: what the device runs when the program starts.
+#pragma once
+
+#include "platform/ui.h"
+
+namespace quarrix {
+
+// Keeps the instance, runs the main search window until it ends and returns its result.
+int startProgram(platform::Instance instance);
+
+}  // namespace quarrix
