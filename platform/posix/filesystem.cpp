@@ -2,6 +2,7 @@
 // never blocking on a special file.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -57,7 +58,13 @@ bool hostPathFromDevice(const char16_t* devicePath, std::size_t length, std::str
 }  // namespace
 
 void mountDeviceFiles(const std::string& hostRoot) {
+    // Absolute, so that every host path handed on starts with "/" (never taken for an option).
     std::string root = hostRoot;
+    if (!root.empty() && root[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd != nullptr) root = std::string(cwd) + "/" + root;
+        free(cwd);
+    }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     mountedRoot() = root;
 }
