@@ -13,11 +13,13 @@ namespace platform::pimstore {
 
 namespace {
 
+constexpr std::size_t kFoldWidth = 4096;
+
 // One component at a time in a calendar of its own, with its file's time zones.
 KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, const std::string& timeZones) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
     text += timeZones;
-    text += component;
+    text += foldLongLines(component, kFoldWidth);
     text += "END:VCALENDAR\r\n";
     KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(QTimeZone::systemTimeZone()));
     KCalendarCore::ICalFormat format;

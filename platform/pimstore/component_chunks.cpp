@@ -114,6 +114,24 @@ std::vector<std::string> splitComponents(std::string_view data, std::string_view
     return components;
 }
 
+std::string foldLongLines(std::string_view component, std::size_t width) {
+    std::string folded;
+    folded.reserve(component.size() + component.size() / width * 3);
+    LineReader reader(component);
+    std::string_view line;
+    while (reader.next(line)) {
+        while (line.size() > width) {
+            std::size_t cut = width;
+            while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            folded.append(line.substr(0, cut));
+            folded.append("\r\n ");
+            line.remove_prefix(cut);
+        }
+        appendLine(folded, line);
+    }
+    return folded;
+}
+
 bool hasUidLine(std::string_view component) {
     LineReader reader(component);
     std::string_view line;

@@ -16,6 +16,12 @@ namespace platform::pimstore {
 std::vector<std::string> splitComponents(std::string_view data, std::string_view name,
                                          std::string* timeZones = nullptr);
 
+// The component with every content line longer than `width` bytes folded into
+// continuation lines, which a reader unfolds to the same line: the iCalendar parser takes
+// time that grows with the square of a line's length, and a 10 MB notes line would stall it.
+// Folds fall between whole UTF-8 characters.
+std::string foldLongLines(std::string_view component, std::size_t width);
+
 // True when the component has a UID property line with a value.
 bool hasUidLine(std::string_view component);
 
