@@ -97,9 +97,18 @@ public:
                 if (!refill()) break;
                 continue;
             }
-            const char16_t unit = units_[offset_ / 2];
-            out[written++] = static_cast<unsigned char>(offset_ % 2 == 0 ? unit & 0xFF : unit >> 8);
-            ++offset_;
+            // Whole units go out two bytes at a time; a read may end between a unit's bytes.
+            while (written < cb && offset_ < units_.size() * 2) {
+                const char16_t unit = units_[offset_ / 2];
+                if (offset_ % 2 == 0 && written + 1 < cb) {
+                    out[written++] = static_cast<unsigned char>(unit & 0xFF);
+                    out[written++] = static_cast<unsigned char>(unit >> 8);
+                    offset_ += 2;
+                } else {
+                    out[written++] = static_cast<unsigned char>(offset_ % 2 == 0 ? unit & 0xFF : unit >> 8);
+                    ++offset_;
+                }
+            }
         }
         if (pcbRead != nullptr) *pcbRead = written;
         return S_OK;

@@ -19,8 +19,13 @@ void Utf8Decoder::emit(char32_t code, std::u16string& out) {
 }
 
 void Utf8Decoder::feed(const char* bytes, std::size_t size, std::u16string& out) {
+    out.reserve(out.size() + size);
     for (std::size_t i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80 && pending_ == 0) {
+            out.push_back(byte);
+            continue;
+        }
         if (pending_ > 0) {
             if ((byte & 0xC0) == 0x80) {
                 code_ = (code_ << 6) | (byte & 0x3F);
