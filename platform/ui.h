@@ -144,8 +144,9 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
 // Ends the dialog: showDialog returns result once the current event has been handled.
 void endDialog(Window dialog, intptr_t result);
 
-// The number of the layout the dialog was created from.
+// The number of the layout the dialog was created from or last laid out by.
 int dialogLayoutNumber(Window dialog);
+void setDialogLayoutNumber(Window dialog, int layout);
 
 // Raises the dialog above the others and gives the focus to its first control that takes it.
 void bringToForeground(Window dialog);

@@ -59,6 +59,7 @@ void applyLayout(platform::Window dialog, int layout) {
         refresh(item, control);
     }
     platform::applyMoves(batch);
+    platform::setDialogLayoutNumber(dialog, layout);
 }
 
 void applyCurrentLayout(platform::Window dialog, const LayoutNumbers& layouts) {

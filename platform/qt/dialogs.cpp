@@ -126,6 +126,10 @@ void endDialog(Window dialog, intptr_t result) {
 
 int dialogLayoutNumber(Window dialog) { return dialog == nullptr ? 0 : dialog->dialog->layout; }
 
+void setDialogLayoutNumber(Window dialog, int layout) {
+    if (dialog != nullptr) dialog->dialog->layout = layout;
+}
+
 void bringToForeground(Window dialog) {
     if (dialog == nullptr) return;
     DialogObject* d = dialog->dialog;

@@ -1,0 +1,11 @@
+// The device directory the host tests run on: a small file system with fixed times.
+#pragma once
+
+#include <string>
+
+namespace device_tests {
+
+// Built once for the test program, removed when it ends.
+const std::string& fixtureDevice();
+
+}  // namespace device_tests
