@@ -174,7 +174,10 @@ void ScriptRunner::perform(const std::string& line) {
         if (!host::listRows(dialog, id, rows)) fail("control " + std::to_string(id) + " is no list view");
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::string out = std::to_string(r);
-            for (const auto& column : rows[r]) out += "\t" + toUtf8(column);
+            for (const auto& column : rows[r]) {
+                out += '\t';
+                out += toUtf8(column);
+            }
             std::printf("%s\n", out.c_str());
         }
     } else if (verb == "shot") {
