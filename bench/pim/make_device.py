@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes a device folder with COUNT contacts (one vCard file each, as CardDAV address books
+keep them) and COUNT events (one calendar file each, as CalDAV calendars and khal keep them), for the contact and appointment benchmarks.
+One contact and one event in a hundred have the surname or summary Zanzibar.
+
+    make_device.py DIR COUNT
+"""
+import os
+import random
+import sys
+
+FIRST = ["Ann", "Bob", "Chen", "Dana", "Emil", "Fatima", "Goran", "Hana", "Ivan", "Julia", "Kofi", "Lena"]
+LAST = ["Smith", "Berger", "Okafor", "Garcia", "Tanaka", "Novak", "Moreau", "Patel", "Lindqvist", "Rossi"]
+WORDS = ["budget", "review", "lunch", "call", "planning", "dentist", "tennis", "workshop", "sync", "demo"]
+
+
+def main(folder, count):
+    rng = random.Random(1)
+    contacts = os.path.join(folder, "contacts")
+    calendar = os.path.join(folder, "calendar")
+    os.makedirs(contacts, exist_ok=True)
+    os.makedirs(calendar, exist_ok=True)
+    for i in range(count):
+        last = "Zanzibar" if i % 100 == 0 else rng.choice(LAST)
+        first = rng.choice(FIRST)
+        card = (f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:contact-{i}\r\nFN:{first} {last}\r\nN:{last};{first};;;\r\n"
+                f"ORG:Company {i % 500}\r\nTEL;TYPE=WORK,VOICE:+1 (555) {i % 1000:03d}-{i % 10000:04d}\r\n"
+                f"TEL;TYPE=CELL:+1 555 {i:07d}\r\nEMAIL;TYPE=INTERNET:{first.lower()}.{i}@example.org\r\n"
+                f"ADR;TYPE=WORK:;;{i} Main Street;Springfield;IL;62701;USA\r\n"
+                f"NOTE:Met at event {i % 37}\r\nEND:VCARD\r\n")
+        with open(os.path.join(contacts, f"contact-{i:06d}.vcf"), "w", newline="") as out:
+            out.write(card)
+    for i in range(count):
+        summary = "Zanzibar trip" if i % 100 == 0 else f"{rng.choice(WORDS)} {i}"
+        day = 1 + i % 28
+        month = 1 + (i // 28) % 12
+        with open(os.path.join(calendar, f"event-{i:06d}.ics"), "w", newline="") as out:
+            out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                      f"BEGIN:VEVENT\r\nUID:event-{i}@bench\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:{summary}\r\n"
+                      f"DTSTART:2025{month:02d}{day:02d}T{9 + i % 8:02d}0000Z\r\n"
+                      f"DTEND:2025{month:02d}{day:02d}T{10 + i % 8:02d}0000Z\r\n"
+                      f"LOCATION:Room {i % 20}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]))
