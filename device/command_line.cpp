@@ -6,6 +6,10 @@ namespace device {
 
 const std::vector<SubfolderOption> subfolderOptions = {
     {"--files", "files", "the device's file system"},
+    {"--contacts", "contacts", "the contacts: every *.vcf file"},
+    {"--calendar", "calendar", "the appointments: every event of every *.ics file"},
+    {"--tasks", "tasks", "the tasks: every to-do of every *.ics file"},
+    {"--mail", "mail", "the message stores: one Maildir per subfolder"},
 };
 
 namespace {

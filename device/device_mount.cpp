@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/maildir/message_store_mount.h"
+#include "platform/pimstore/pim_store_mount.h"
 #include "platform/posix/device_files.h"
+#include "platform/shellexec/shell_execute_host.h"
 
 namespace device {
 
@@ -22,8 +25,23 @@ std::string subfolderPath(const CommandLine& commandLine, const std::string& dev
     return (std::filesystem::path(device) / subfolder).string();
 }
 
+std::string bundledManualFolder() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = executable.parent_path().parent_path() / "share" / "quarrix";
+        if (fs::is_regular_file(installed / "Quarrix_user_manual.htm", error)) return installed.string();
+    }
+    return QUARRIX_SOURCE_MANUAL;
+}
+
 void mountDevice(const CommandLine& commandLine, const std::string& device) {
-    platform::mountDeviceFiles(subfolderPath(commandLine, device, "files"));
+    auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
+    platform::mountDeviceFiles(folder("files"));
+    platform::mountPimStore(folder("contacts"), folder("calendar"), folder("tasks"));
+    platform::mountMessageStores(folder("mail"));
+    platform::setProgramFolder(bundledManualFolder());
 }
 
 }  // namespace device

@@ -10,6 +10,9 @@ namespace device {
 // The bundled sample device: installed beside the program, or the source tree's for a build.
 std::string bundledDevice();
 
+// Where the user manual is: installed beside the program, or the source tree's for a build.
+std::string bundledManualFolder();
+
 // The host folder of a subfolder: its override, else DIR/subfolder.
 std::string subfolderPath(const CommandLine& commandLine, const std::string& device, const std::string& subfolder);
 

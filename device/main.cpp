@@ -7,7 +7,10 @@
 #include "device/device_mount.h"
 #include "device/host_text.h"
 #include "device/script_runner.h"
+#include "mail/message_hits.h"
+#include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
+#include "platform/shellexec/shell_execute_host.h"
 #include "resources/module.h"
 #include "shell/program.h"
 
@@ -62,8 +65,13 @@ int main(int argc, char** argv) {
     if (scripted) {
         platform::host::setModalDriver(&runner);
         device::setHandOffPrinting(true);
+        // Hand-offs are printed, not launched, while a script runs.
+        platform::setShellExecuteRecorder(device::printShellExecute);
+        platform::setItemDisplayHandler(
+            [](const char* kind, const std::string& identity) { device::printDisplay(kind, identity); });
     }
     quarrix::startProgram(&quarrix::resourceModule());
+    quarrix::releaseMessageHits();
     if (scripted) runner.finish();
     platform::host::stop();
     if (script != nullptr && script != stdin) std::fclose(script);

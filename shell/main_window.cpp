@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "pim/pim_session.h"
 #include "resources/resource_ids.h"
 #include "shell/dialog_layout.h"
 #include "shell/menu_dialogs.h"
@@ -38,12 +39,12 @@ void initialise(platform::Window window) {
     platform::Window types = platform::dialogItem(window, kTypeList);
     for (int i = 0; i < kItemTypeCount; ++i) platform::comboInsert(types, i, itemTypeTexts[i]);
     addResultColumns(window);
-    // PIM log-on: the personal-information session starts here (its result is ignored).
+    pimLogon();  // the window opens whether or not the store is there
     platform::bringToForeground(window);
 }
 
 void destroyed() {
-    // PIM log-off: the personal-information session ends here.
+    pimLogoff();
     mainMenuBar = nullptr;
 }
 

@@ -3,7 +3,17 @@
 #include "core/fixed_text.h"
 #include "core/search_options.h"
 #include "resources/resource_ids.h"
+#include "mail/message_search.h"
+#include "pim/appointment_search.h"
+#include "pim/contact_search.h"
+#include "pim/task_search.h"
+#include "shell/all_items_run.h"
+#include "shell/appointment_rows.h"
+#include "shell/contact_rows.h"
+#include "shell/email_rows.h"
 #include "shell/file_rows.h"
+#include "shell/help_note_rows.h"
+#include "shell/task_rows.h"
 #include "shell/main_window.h"
 
 namespace quarrix {
@@ -20,16 +30,34 @@ void searchAndList(ItemType type, const char16_t* query, ResultRowSink& rows) {
     char16_t queryCopy[kSearchQueryUnits];
     copyText(queryCopy, query);
     switch (type) {
+    case ItemType::AllItems:
+        runAllItemsSearch(query, rows);
+        break;
     case ItemType::FileName:
         runFileNameSearch(queryCopy, rows);
         break;
-    case ItemType::AllItems:
     case ItemType::Tasks:
+        searchTasks(queryCopy);
+        listTaskHits(rows, 0);
+        break;
     case ItemType::Appointment:
+        searchAppointments(queryCopy);
+        listAppointmentHits(rows, 0);
+        break;
     case ItemType::Contact:
+        searchContacts(queryCopy);
+        listContactHits(rows, 0);
+        break;
     case ItemType::Help:
+        runHelpSearch(queryCopy, rows);
+        break;
     case ItemType::Email:
+        searchMessages(queryCopy);
+        listEmailHits(rows, 0);
+        break;
     case ItemType::Note:
+        runNoteSearch(queryCopy, rows);
+        break;
     case ItemType::None:
         break;
     }
