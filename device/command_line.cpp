@@ -43,6 +43,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.help = true;
             continue;
         }
+        if (option == "--version") {
+            out.version = true;
+            continue;
+        }
         auto takeValue = [&]() -> bool {
             if (hasValue) return true;
             if (i + 1 >= argc) {
@@ -104,7 +108,8 @@ std::string usage() {
         "  --screen WxH      the screen size in pixels (default 240x320)\n"
         "  --zoom N          magnification of the desktop window (default 2)\n"
         "  --script FILE     run the automation script FILE (- for standard input) headless\n"
-        "  --help            show this help\n";
+        "  --help            show this help\n"
+        "  --version         show the version\n";
     return text;
 }
 

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string script;  // empty: the desktop frame; "-": standard input
     std::map<std::string, std::string> overrides;  // subfolder -> host folder
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a mistake returns false with the reason in error.

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::fputs(device::usage().c_str(), stdout);
         return 0;
     }
+    if (commandLine.version) {
+        std::printf("quarrix %s\n", QUARRIX_VERSION);
+        return 0;
+    }
 
     const std::string deviceDir = commandLine.device.empty() ? device::bundledDevice() : commandLine.device;
     std::error_code fsError;

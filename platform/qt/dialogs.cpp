@@ -1,4 +1,5 @@
 // Modal dialogs built from layout tables, their events, geometry and the screen.
+#include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,11 @@ std::vector<DialogObject*>& openDialogs() {
 
 void deliver(DialogObject* dialog, DialogEventKind kind, int id, int code) {
     if (dialog == nullptr || dialog->ended || dialog->procedure == nullptr) return;
+    // A command may run a whole search before it returns: show that the device is busy.
+    const bool busy = kind == DialogEventKind::Command;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     dialog->procedure(dialog, DialogEvent{kind, id, code});
+    if (busy) QApplication::restoreOverrideCursor();
 }
 
 void placeDialogFrame(DialogObject* dialog) {
@@ -101,7 +106,10 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
         } else {
             QEventLoop loop;
             dialog->loop = &loop;
+            // The user works in this dialog: no busy cursor of the command that opened it.
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
             loop.exec();
+            QApplication::restoreOverrideCursor();
             dialog->loop = nullptr;
         }
     }
