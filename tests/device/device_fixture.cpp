@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tests/device/device_fixture_parts.h"
 #include "tests/support/fixture_tree.h"
 
 namespace device_tests {
@@ -20,6 +21,19 @@ std::unique_ptr<testing_support::FixtureTree> build() {
     tree->file("files/My Documents/Sales report.ppt", "slides", kOctober13th2006At0305);
     tree->file("files/Windows/report.htm", "<p>report</p>", kOctober13th2006At0305);
     tree->file("files/Program Files/Quarrix/Quarrix.exe", "", kOctober13th2006At0305);
+    // Found by "Lisbon" and "harbour" in "All Items": by name whatever the kind, or by a help
+    // page's content.
+    tree->file("files/My Documents/Lisbon trip.txt", "itinerary", kJanuary5th2006At1407);
+    tree->file("files/My Documents/Lisbon.pwi", "note", kOctober13th2006At0305);
+    tree->file("files/My Documents/Harbour walk.pwi", "note", kJanuary5th2006At1407);
+    tree->file("files/Windows/Help/travel.htm", "<p>Flights to Lisbon leave daily.</p>", kDecember31st2007At2359);
+    tree->file("files/Windows/Help/ferry.htm", "<p>The ferry leaves the harbour at noon.</p>", kOctober13th2006At0305);
+    // The typed file type: "tide" finds one file per kind of ending.
+    tree->file("files/Temp/tide table.abcdefgh", "", kOctober13th2006At0305);
+    tree->file("files/Temp/tide table.abcdefghij", "", kOctober13th2006At0305);
+    tree->file("files/Temp/tide table.xls", "", kOctober13th2006At0305);
+    addPersonalItems(*tree);
+    addMail(*tree);
     return tree;
 }
 

@@ -1,0 +1,11 @@
+// The parts of the fixture device beyond its files: contacts, calendar, tasks and mail.
+#pragma once
+
+#include "tests/support/fixture_tree.h"
+
+namespace device_tests {
+
+void addPersonalItems(const testing_support::FixtureTree& tree);
+void addMail(const testing_support::FixtureTree& tree);
+
+}  // namespace device_tests
