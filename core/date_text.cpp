@@ -4,22 +4,18 @@
 
 namespace quarrix {
 
-namespace {
-
-void appendDay(char16_t* out, std::size_t width, const SYSTEMTIME& time) {
+void appendCalendarDay(char16_t* out, std::size_t width, const SYSTEMTIME& time, const char16_t* separator) {
     appendDecimalInto(out, width, time.month);
-    appendTextInto(out, width, u"/");
+    appendTextInto(out, width, separator);
     appendDecimalInto(out, width, time.day);
-    appendTextInto(out, width, u"/");
+    appendTextInto(out, width, separator);
     appendDecimalInto(out, width, time.year);
 }
-
-}  // namespace
 
 void formatDateTime(const SYSTEMTIME& time, char16_t* out, std::size_t width) {
     if (width == 0) return;
     out[0] = 0;
-    appendDay(out, width, time);
+    appendCalendarDay(out, width, time, u"/");
     appendTextInto(out, width, u"  ");
     appendDecimalInto(out, width, time.hour);
     appendTextInto(out, width, u":");
@@ -28,17 +24,27 @@ void formatDateTime(const SYSTEMTIME& time, char16_t* out, std::size_t width) {
     appendDecimalInto(out, width, time.second);
 }
 
-void formatDateRange(const SYSTEMTIME& start, const SYSTEMTIME& end, char16_t* out, std::size_t width) {
+void formatPartialDateRange(const SYSTEMTIME* start, const SYSTEMTIME* end, char16_t* out, std::size_t width) {
     if (width == 0) return;
     out[0] = 0;
-    appendDay(out, width, start);
-    appendTextInto(out, width, u" ");
-    appendDecimalInto(out, width, start.hour);
-    appendTextInto(out, width, u":--  to  ");
-    appendDay(out, width, end);
-    appendTextInto(out, width, u"  ");
-    appendDecimalInto(out, width, end.hour);
-    appendTextInto(out, width, u":--");
+    if (start == nullptr && end == nullptr) return;
+    if (start != nullptr) {
+        appendCalendarDay(out, width, *start, u"/");
+        appendTextInto(out, width, u" ");
+        appendDecimalInto(out, width, start->hour);
+        appendTextInto(out, width, u":--");
+    }
+    appendTextInto(out, width, u"  to  ");
+    if (end != nullptr) {
+        appendCalendarDay(out, width, *end, u"/");
+        appendTextInto(out, width, u"  ");
+        appendDecimalInto(out, width, end->hour);
+        appendTextInto(out, width, u":--");
+    }
+}
+
+void formatDateRange(const SYSTEMTIME& start, const SYSTEMTIME& end, char16_t* out, std::size_t width) {
+    formatPartialDateRange(&start, &end, out, width);
 }
 
 int isLaterDay(SYSTEMTIME a, SYSTEMTIME b) {

@@ -15,6 +15,13 @@ void formatDateTime(const SYSTEMTIME& time, char16_t* out, std::size_t width);
 // "3/7/2006 9:--  to  3/7/2006  10:--", cut at the width.
 void formatDateRange(const SYSTEMTIME& start, const SYSTEMTIME& end, char16_t* out, std::size_t width);
 
+// The same with a side that is missing (null) left empty: "  to  3/7/2006  10:--". Empty
+// when both are missing.
+void formatPartialDateRange(const SYSTEMTIME* start, const SYSTEMTIME* end, char16_t* out, std::size_t width);
+
+// Appends month, day and year with the separator between them ("3/7/2006").
+void appendCalendarDay(char16_t* out, std::size_t width, const SYSTEMTIME& time, const char16_t* separator);
+
 template <std::size_t N>
 void formatDateTime(const SYSTEMTIME& time, char16_t (&out)[N]) {
     static_assert(N >= 37, "a date-time text takes up to 36 units");

@@ -1,5 +1,6 @@
 #include "shell/file_texts.h"
 
+#include "core/date_text.h"
 #include "core/fixed_text.h"
 #include "platform/time.h"
 
@@ -19,11 +20,7 @@ void fileTimeText(platform::OpenFile* file, char16_t* out, std::size_t width) {
         !platform::fileTimeToSystemTime(local, time)) {
         return;
     }
-    appendDecimalInto(out, width, time.month);
-    appendTextInto(out, width, u"\\");
-    appendDecimalInto(out, width, time.day);
-    appendTextInto(out, width, u"\\");
-    appendDecimalInto(out, width, time.year);
+    appendCalendarDay(out, width, time, u"\\");
     appendTextInto(out, width, u"   ");
     appendDecimalInto(out, width, time.hour);
     appendTextInto(out, width, u":");
