@@ -2,11 +2,17 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/maildir/body_form.h"
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/html_text.h"
+#include "platform/maildir/maildir_layout.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -74,10 +80,85 @@ GMimeStream* decodedContent(GMimeObject* part) {
     return filtered;
 }
 
+// The decoded content of the text part in pieces of UTF-8 (or of ISO-8859-1 text turned
+// into UTF-8); an empty piece at the end.
+class ContentSource {
+public:
+    virtual ~ContentSource() = default;
+    virtual std::string_view next() = 0;
+};
+
+class GMimeContent final : public ContentSource {
+public:
+    GMimeContent(GMimeMessage* message, GMimeStream* content) : message_(message), content_(content) {}
+    ~GMimeContent() override {
+        g_object_unref(content_);
+        g_object_unref(message_);
+    }
+    std::string_view next() override {
+        const ssize_t got = g_mime_stream_read(content_, buffer_, sizeof buffer_);
+        return got > 0 ? std::string_view(buffer_, static_cast<std::size_t>(got)) : std::string_view();
+    }
+
+private:
+    GMimeMessage* message_;
+    GMimeStream* content_;
+    char buffer_[8192];
+};
+
+// A single-part body held in memory, its transfer encoding undone with GMime's own
+// decoders, piece by piece so that a long body costs only what is read of it.
+class MemoryContent final : public ContentSource {
+public:
+    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
+        if (form_.encoding == TransferEncoding::Base64) g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_BASE64);
+        if (form_.encoding == TransferEncoding::QuotedPrintable)
+            g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    }
+    std::string_view next() override {
+        if (ended_) return {};
+        const std::size_t size = std::min(kPiece, raw_.size() - at_);
+        const std::string_view raw = std::string_view(raw_).substr(at_, size);
+        at_ += size;
+        const bool last = at_ == raw_.size();
+        ended_ = last;
+        std::string_view decoded = raw;
+        if (form_.encoding != TransferEncoding::Identity) {
+            decoded_.resize(g_mime_encoding_outlen(&state_, size) + 16);
+            const std::size_t got = last ? g_mime_encoding_flush(&state_, raw.data(), raw.size(), decoded_.data())
+                                         : g_mime_encoding_step(&state_, raw.data(), raw.size(), decoded_.data());
+            decoded = std::string_view(decoded_.data(), got);
+        }
+        if (!form_.latin1) return decoded.empty() && !last ? next() : decoded;
+        utf8_.clear();
+        for (char c : decoded) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                utf8_.push_back(c);
+            } else {
+                utf8_.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+                utf8_.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+            }
+        }
+        return utf8_.empty() && !last ? next() : std::string_view(utf8_);
+    }
+
+private:
+    static constexpr std::size_t kPiece = 8192;
+    std::string raw_;
+    BodyForm form_;
+    GMimeEncoding state_{};
+    std::size_t at_ = 0;
+    bool ended_ = false;
+    std::string decoded_;
+    std::string utf8_;
+};
+
+static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
+
 class BodyStream final : public IStream {
 public:
-    BodyStream(GMimeMessage* message, GMimeStream* content, bool html)
-        : message_(message), content_(content), html_(html) {}
+    BodyStream(std::unique_ptr<ContentSource> content, bool html) : content_(std::move(content)), html_(html) {}
 
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
@@ -97,53 +178,41 @@ public:
                 if (!refill()) break;
                 continue;
             }
-            // Whole units go out two bytes at a time; a read may end between a unit's bytes.
-            while (written < cb && offset_ < units_.size() * 2) {
-                const char16_t unit = units_[offset_ / 2];
-                if (offset_ % 2 == 0 && written + 1 < cb) {
-                    out[written++] = static_cast<unsigned char>(unit & 0xFF);
-                    out[written++] = static_cast<unsigned char>(unit >> 8);
-                    offset_ += 2;
-                } else {
-                    out[written++] = static_cast<unsigned char>(offset_ % 2 == 0 ? unit & 0xFF : unit >> 8);
-                    ++offset_;
-                }
-            }
+            // The units are little-endian in memory already; a read may end between a unit's bytes.
+            const std::size_t count = std::min<std::size_t>(units_.size() * 2 - offset_, cb - written);
+            std::memcpy(out + written, reinterpret_cast<const unsigned char*>(units_.data()) + offset_, count);
+            written += static_cast<ULONG>(count);
+            offset_ += count;
         }
         if (pcbRead != nullptr) *pcbRead = written;
         return S_OK;
     }
 
 private:
-    ~BodyStream() override {
-        g_object_unref(content_);
-        g_object_unref(message_);
-    }
+    ~BodyStream() override = default;
 
     // Decodes the next piece of the content into units_; false at the end.
     bool refill() {
         while (!ended_ && units_.empty()) {
-            char buffer[8192];
-            const ssize_t got = g_mime_stream_read(content_, buffer, sizeof buffer);
+            const std::string_view piece = content_->next();
             std::string text;
-            if (got <= 0) {
+            if (piece.empty()) {
                 ended_ = true;
                 if (html_) html_text_.finish(text);
                 decoder_.feed(text.data(), text.size(), units_);
                 decoder_.finish(units_);
             } else if (html_) {
-                html_text_.feed(buffer, static_cast<std::size_t>(got), text);
+                html_text_.feed(piece.data(), piece.size(), text);
                 decoder_.feed(text.data(), text.size(), units_);
             } else {
-                decoder_.feed(buffer, static_cast<std::size_t>(got), units_);
+                decoder_.feed(piece.data(), piece.size(), units_);
             }
         }
         return !units_.empty();
     }
 
     ULONG references_ = 1;
-    GMimeMessage* message_;
-    GMimeStream* content_;
+    std::unique_ptr<ContentSource> content_;
     bool html_;
     bool ended_ = false;
     HtmlText html_text_;
@@ -152,14 +221,11 @@ private:
     std::size_t offset_ = 0;  // bytes of units_ already handed out
 };
 
-}  // namespace
-
-IStream* openBodyStream(int fd) {
-    ensureGMime();
-    GMimeStream* file = g_mime_stream_fs_new(fd);  // owns the descriptor from here
-    GMimeParser* parser = g_mime_parser_new_with_stream(file);
-    g_object_unref(file);
-    // Parts refer to the file instead of being copied, so a large attachment stays on disk.
+// The text part of a message parsed by GMime from stream, or null.
+IStream* parsedBodyStream(GMimeStream* stream) {
+    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+    g_object_unref(stream);
+    // Parts refer to the stream instead of being copied, so a large attachment stays on disk.
     g_mime_parser_set_persist_stream(parser, TRUE);
     GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
     g_object_unref(parser);
@@ -176,7 +242,27 @@ IStream* openBodyStream(int fd) {
         g_object_unref(message);
         return nullptr;
     }
-    return new BodyStream(message, content, html);
+    return new BodyStream(std::make_unique<GMimeContent>(message, content), html);
+}
+
+}  // namespace
+
+IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
+    ensureGMime();
+    const std::string_view block = file.bytes.substr(0, headerBlockSize(file.bytes));
+    BodyForm form;
+    if (file.complete && readPlainBodyForm(block, form))
+        return new BodyStream(std::make_unique<MemoryContent>(file.bytes.substr(block.size()), form), form.html);
+    return openParsedBodyStream(file, path);
+}
+
+IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
+    ensureGMime();
+    if (file.complete)
+        return parsedBodyStream(g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
+    const int fd = openRegularFile(path);
+    if (fd < 0) return nullptr;
+    return parsedBodyStream(g_mime_stream_fs_new(fd));  // the stream owns the descriptor
 }
 
 }  // namespace platform::maildir

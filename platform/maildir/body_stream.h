@@ -3,11 +3,18 @@
 // text/html part. Decoded while read, so a large body costs only what is read of it.
 #pragma once
 
+#include <string>
+
+#include "platform/maildir/message_file.h"
 #include "platform/mapi.h"
 
 namespace platform::maildir {
 
-// Takes the open file; null (the file closed) when the message has no text part.
-IStream* openBodyStream(int fd);
+// The body of the loaded file (path names it again when the file is larger than what was
+// loaded); null when the message has no text part. A message that is one text part in a
+// plain form is decoded straight from memory, any other is parsed with GMime.
+IStream* openBodyStream(const LoadedFile& file, const std::string& path);
+// The same, always parsed with GMime.
+IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path);
 
 }  // namespace platform::maildir

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "platform/mapi.h"
 
@@ -34,10 +36,9 @@ std::vector<std::string> directoryNames(const std::string& dir, Accept accept) {
     return names;
 }
 
-std::string uniquePart(const std::string& relativePath) {
-    const std::string name = relativePath.substr(4);  // past "new/" or "cur/"
-    const std::size_t info = name.find(':');
-    return info == std::string::npos ? name : name.substr(0, info);
+std::string_view uniquePart(const std::string& relativePath) {
+    const std::string_view name = std::string_view(relativePath).substr(4);  // past "new/" or "cur/"
+    return name.substr(0, name.find(':'));
 }
 
 constexpr std::array<const char*, kFolderCount> kSubdirectories = {"", ".Outbox", ".Drafts", ".Sent", ".Trash"};
@@ -83,11 +84,17 @@ std::vector<std::string> listFolderMessages(const std::string& folderDir) {
         });
         for (auto& name : names) paths.push_back(std::string(sub) + "/" + name);
     }
-    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-        const std::string ua = uniquePart(a), ub = uniquePart(b);
-        return ua != ub ? ua < ub : a < b;
+    // Sorted through views of the unique parts, so that no comparison copies a name.
+    std::vector<std::pair<std::string_view, std::size_t>> order;
+    order.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) order.emplace_back(uniquePart(paths[i]), i);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : paths[a.second] < paths[b.second];
     });
-    return paths;
+    std::vector<std::string> sorted;
+    sorted.reserve(paths.size());
+    for (const auto& [unique, index] : order) sorted.push_back(std::move(paths[index]));
+    return sorted;
 }
 
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder) {
@@ -109,25 +116,16 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-int openRegularFile(const std::string& path) {
+int openRegularFile(const std::string& path, struct stat* info) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat own {};
+    if (info == nullptr) info = &own;
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
         ::close(fd);
         return -1;
     }
     return fd;
-}
-
-bool fileWriteTime(int fd, FILETIME& utc) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return false;
-    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
-    const int64_t seconds = static_cast<int64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970;
-    if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10000000u + static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100u;
-    return true;
 }
 
 }  // namespace platform::maildir

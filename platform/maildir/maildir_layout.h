@@ -2,6 +2,8 @@
 // what a message file's name says about it. Every listing is in the byte order of names.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,10 +35,8 @@ uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
 // A name that can stand as one path component under the mail folder.
 bool isPlainName(const std::string& name);
 
-// Opens a regular file for reading without blocking on special files; -1 otherwise.
-int openRegularFile(const std::string& path);
-
-// The file's last-write time in UTC; false when it cannot be read.
-bool fileWriteTime(int fd, FILETIME& utc);
+// Opens a regular file for reading without blocking on special files; -1 otherwise. The
+// file's status, read to tell its type, goes to *info when given.
+int openRegularFile(const std::string& path, struct stat* info = nullptr);
 
 }  // namespace platform::maildir

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/mapi.h"
@@ -25,7 +26,10 @@ struct MessageHeaders {
     FILETIME deliveryTime{};  // UTC: newest Received with a readable date, else Date
 };
 
-// Reads the header at the start of an open file (at most a bounded prefix of it).
-MessageHeaders readMessageHeaders(int fd);
+// Reads a header block (up to and including its blank line): with the light reader when
+// the header is plain, else with the full MIME parser.
+MessageHeaders readMessageHeaders(std::string_view block);
+// The same with the full MIME parser always.
+MessageHeaders readMessageHeadersFully(std::string_view block);
 
 }  // namespace platform::maildir

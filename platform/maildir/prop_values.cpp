@@ -55,16 +55,22 @@ const Property* findProperty(const std::vector<Property>& available, ULONG tag) 
 SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* tags, std::size_t count,
                            bool& anyMissing) {
     anyMissing = false;
-    std::vector<Property> chosen;
+    std::vector<Property> missing;
+    std::vector<const Property*> chosen;
+    missing.reserve(count);
     chosen.reserve(count);
     std::size_t textBytes = 0;
     std::size_t binaryBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Property* found = findProperty(available, tags[i]);
-        chosen.push_back(found != nullptr ? *found : missingProperty(tags[i]));
-        if (found == nullptr) anyMissing = true;
-        if (propType(tags[i]) == PT_UNICODE && found != nullptr) textBytes += (found->text.size() + 1) * sizeof(char16_t);
-        if (propType(tags[i]) == PT_BINARY && found != nullptr) binaryBytes += found->bytes.size();
+        if (found == nullptr) {
+            anyMissing = true;
+            missing.push_back(missingProperty(tags[i]));
+            found = &missing.back();
+        }
+        chosen.push_back(found);
+        if (propType(found->tag) == PT_UNICODE) textBytes += (found->text.size() + 1) * sizeof(char16_t);
+        if (propType(found->tag) == PT_BINARY) binaryBytes += found->bytes.size();
     }
     // Texts come first after the values so that they keep the alignment of char16_t.
     const std::size_t valueBytes = (count == 0 ? 1 : count) * sizeof(SPropValue);
@@ -74,7 +80,7 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
     auto* texts = reinterpret_cast<char16_t*>(block + valueBytes);
     unsigned char* binaries = block + valueBytes + textBytes;
     for (std::size_t i = 0; i < count; ++i) {
-        const Property& p = chosen[i];
+        const Property& p = *chosen[i];
         SPropValue& v = values[i];
         v.ulPropTag = p.tag;
         switch (propType(p.tag)) {

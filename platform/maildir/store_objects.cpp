@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/maildir/body_stream.h"
+#include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
 #include "platform/maildir/utf8_decoder.h"
 
@@ -150,21 +151,19 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
 
 Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     const std::string path = folderDir(mailDir, target) + "/" + target.message;
-    const int fd = openRegularFile(path);
-    if (fd < 0) return nullptr;
-    const MessageHeaders headers = readMessageHeaders(fd);
-    FILETIME fileTime{};
-    const bool hasFileTime = fileWriteTime(fd, fileTime);
-    ::close(fd);
+    const LoadedFile* file = loadMessageFile(path);
+    if (file == nullptr) return nullptr;
+    const MessageHeaders headers = readMessageHeaders(file->bytes.substr(0, headerBlockSize(file->bytes)));
 
     auto* message = new Message();
     message->path_ = path;
+    message->loaded_ = file->generation;
     auto& p = message->properties_;
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
     if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, headers.subject));
     if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, headers.sender));
     if (headers.hasTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, headers.deliveryTime));
-    else if (hasFileTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, fileTime));
+    else if (file->hasWriteTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, file->writeTime));
     FolderKind folder = FolderKind::Inbox;
     folderKindOf(target.folder, folder);
     p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(messageFlags(target.message, folder))));
@@ -185,10 +184,13 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
     *out = nullptr;
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
-    // The file is read again: the message keeps no descriptor and no body between reads.
-    const int fd = openRegularFile(path_);
-    if (fd < 0) return MAPI_E_NOT_FOUND;
-    IStream* stream = openBodyStream(fd);
+    // The search opens the body right after the header, while the shared buffer still holds
+    // the file; later the file is read again, as the message keeps no body between reads.
+    const LoadedFile* file = loadedFile(loaded_);
+    if (file == nullptr) file = loadMessageFile(path_);
+    if (file == nullptr) return MAPI_E_NOT_FOUND;
+    loaded_ = file->generation;
+    IStream* stream = openBodyStream(*file, path_);
     if (stream == nullptr) return MAPI_E_NOT_FOUND;
     *out = stream;
     return S_OK;

@@ -1,6 +1,7 @@
 // The objects a session hands out, over one mail folder on the host.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ public:
 private:
     Message() = default;
     std::string path_;
+    uint64_t loaded_ = 0;  // the load of the shared file buffer that read this message
     std::vector<Property> properties_;
     std::vector<std::vector<Property>> recipients_;
 };

@@ -19,13 +19,19 @@ void Utf8Decoder::emit(char32_t code, std::u16string& out) {
 }
 
 void Utf8Decoder::feed(const char* bytes, std::size_t size, std::u16string& out) {
-    out.reserve(out.size() + size);
     for (std::size_t i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80 && pending_ == 0) {
-            out.push_back(byte);
+        if (pending_ == 0 && static_cast<unsigned char>(bytes[i]) < 0x80) {
+            // A run of ASCII widens in one go.
+            std::size_t end = i + 1;
+            while (end < size && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            char16_t* units = out.data() + at;
+            for (std::size_t k = i; k < end; ++k) *units++ = static_cast<char16_t>(bytes[k]);
+            i = end - 1;
             continue;
         }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (pending_ > 0) {
             if ((byte & 0xC0) == 0x80) {
                 code_ = (code_ << 6) | (byte & 0x3F);

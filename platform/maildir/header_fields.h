@@ -1,0 +1,30 @@
+// A quick scan of a message header for the few fields the stores read, and whether the
+// header is plain enough for the light readers: every line a field of printable ASCII
+// ending in LF, the header closed by its blank line, and the single fields not repeated.
+// Anything else is left to the full MIME parser.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::maildir {
+
+struct HeaderFields {
+    static constexpr std::size_t kMaxReceived = 32;
+
+    bool plain = true;
+    // Raw values after the colon, folds included; data() is null for a field not present.
+    std::string_view subject, from, to, cc, bcc, date, contentType, transferEncoding;
+    std::string_view received[kMaxReceived];  // in header order
+    std::size_t receivedCount = 0;
+};
+
+// Scans the header block (up to and including its blank line).
+HeaderFields scanHeaderFields(std::string_view block);
+
+// A raw value unfolded (line breaks of folds removed, the whitespace after them kept) and
+// trimmed at both ends.
+std::string unfoldedValue(std::string_view raw);
+
+}  // namespace platform::maildir

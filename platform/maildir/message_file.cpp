@@ -1,0 +1,95 @@
+#include "platform/maildir/message_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/maildir/maildir_layout.h"
+
+namespace platform::maildir {
+
+namespace {
+
+// A header larger than this is not a real one; a file that is not mail at all costs no
+// more than this.
+constexpr std::size_t kHeaderLimit = 256 * 1024;
+
+struct SharedBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    LoadedFile file;
+    uint64_t loads = 0;
+};
+
+thread_local SharedBuffer shared;
+
+char* reserve(std::size_t size) {
+    if (shared.capacity < size) {
+        // Grows in large steps so that a folder of growing files does not reallocate often.
+        std::size_t capacity = shared.capacity == 0 ? 64 * 1024 : shared.capacity;
+        while (capacity < size) capacity *= 2;
+        shared.data.reset(new char[capacity]);
+        shared.capacity = capacity;
+    }
+    return shared.data.get();
+}
+
+bool writeTimeOf(const struct stat& info, FILETIME& utc) {
+    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+    const int64_t seconds = static_cast<int64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970;
+    if (seconds < 0) return false;
+    utc.ticks = static_cast<uint64_t>(seconds) * 10000000u + static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100u;
+    return true;
+}
+
+}  // namespace
+
+const LoadedFile* loadMessageFile(const std::string& path) {
+    shared.file = LoadedFile{};
+    struct stat info {};
+    const int fd = openRegularFile(path, &info);
+    if (fd < 0) return nullptr;
+    // The size only sizes the first read: a file that grows or shrinks meanwhile is read
+    // as far as it goes.
+    const std::size_t expected = static_cast<std::size_t>(info.st_size) < kMessageFileLimit
+                                     ? static_cast<std::size_t>(info.st_size) + 1
+                                     : kMessageFileLimit + 1;
+    char* data = reserve(expected);
+    std::size_t size = 0;
+    while (size < expected) {
+        const ssize_t got = ::read(fd, data + size, expected - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    LoadedFile& file = shared.file;
+    file.generation = ++shared.loads;
+    file.complete = size <= kMessageFileLimit;
+    file.bytes = std::string_view(data, file.complete ? size : kMessageFileLimit);
+    file.hasWriteTime = writeTimeOf(info, file.writeTime);
+    return &file;
+}
+
+const LoadedFile* loadedFile(uint64_t generation) {
+    return generation != 0 && shared.file.generation == generation ? &shared.file : nullptr;
+}
+
+std::size_t headerBlockSize(std::string_view bytes) {
+    const std::size_t limit = bytes.size() < kHeaderLimit ? bytes.size() : kHeaderLimit;
+    const char* data = bytes.data();
+    for (std::size_t at = 0; at < limit;) {
+        const void* found = std::memchr(data + at, '\n', limit - at);
+        if (found == nullptr) break;
+        const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        if (newline + 1 < limit && data[newline + 1] == '\n') return newline + 2;
+        if (newline + 2 < limit && data[newline + 1] == '\r' && data[newline + 2] == '\n') return newline + 3;
+        at = newline + 1;
+    }
+    return limit;
+}
+
+}  // namespace platform::maildir

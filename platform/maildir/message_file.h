@@ -1,0 +1,37 @@
+// One message file read whole into a buffer that every message of the thread shares, so a
+// search reads each file once and allocates nothing per message for it. The buffer holds
+// one file at a time; a message asks whether it still holds its own file before using it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/time.h"
+
+namespace platform::maildir {
+
+// A file larger than this is read only this far; the rest stays on disk.
+constexpr std::size_t kMessageFileLimit = 256 * 1024;
+
+struct LoadedFile {
+    uint64_t generation = 0;   // different for every load; 0 means nothing loaded
+    std::string_view bytes;    // the file's first bytes, at most kMessageFileLimit
+    bool complete = false;     // bytes holds the whole file
+    bool hasWriteTime = false;
+    FILETIME writeTime{};      // UTC
+};
+
+// Reads the regular file at path into the shared buffer (special files are refused, never
+// blocked on). Null when the file cannot be opened; the buffer then holds nothing.
+const LoadedFile* loadMessageFile(const std::string& path);
+
+// The shared buffer's file when it is still the one of that load, else null.
+const LoadedFile* loadedFile(uint64_t generation);
+
+// Where the header ends: just past its blank line, or the whole of bytes (at most the
+// header limit) when there is none.
+std::size_t headerBlockSize(std::string_view bytes);
+
+}  // namespace platform::maildir

@@ -1,0 +1,17 @@
+// The light header reader: the fields a store hands out, read straight from a plain header
+// without building MIME objects. It reads only the forms whose meaning is certain (ASCII
+// subjects without encoded words, mailboxes written as address, name <address> or
+// "name" <address>) and gives the same facts as the full parser; for anything else it
+// declines and the full parser reads the header.
+#pragma once
+
+#include <string_view>
+
+#include "platform/maildir/message_headers.h"
+
+namespace platform::maildir {
+
+// False when the header needs the full parser; headers is then unspecified.
+bool readPlainHeaders(std::string_view block, MessageHeaders& headers);
+
+}  // namespace platform::maildir
