@@ -1,0 +1,184 @@
+// The light readers of plain messages against the full MIME parser: whenever the light
+// header reader or the in-memory body decoder takes a message, it must give exactly what
+// the full parser gives, and the plain forms that most mail uses must not be left to it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/maildir/body_stream.h"
+#include "platform/maildir/message_file.h"
+#include "platform/maildir/message_headers.h"
+#include "platform/maildir/plain_headers.h"
+#include "tests/support/text.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::maildir;
+
+// One line per fact, so that a difference shows which fact differs.
+std::string describe(const MessageHeaders& h) {
+    std::string text = "subject " + (h.hasSubject ? "[" + testing_support::utf8(h.subject) + "]" : std::string("none"));
+    text += "\nsender " + (h.hasSender ? "[" + testing_support::utf8(h.sender) + "]" : std::string("none"));
+    for (const Recipient& r : h.recipients)
+        text += "\nrecipient " + std::to_string(r.type) + (r.hasName ? " [" + testing_support::utf8(r.name) + "]" : " -") +
+                " [" + testing_support::utf8(r.address) + "]";
+    text += "\ntime " + (h.hasTime ? std::to_string(h.deliveryTime.ticks) : std::string("none"));
+    return text;
+}
+
+// Whether the light reader took the header, and then that it agrees with the full parser.
+bool agreesWhenTaken(const std::string& block) {
+    MessageHeaders plain;
+    if (!readPlainHeaders(block, plain)) return false;
+    EXPECT_EQ(describe(plain), describe(readMessageHeadersFully(block))) << block;
+    return true;
+}
+
+TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
+    const std::vector<std::string> taken = {
+        "From: a@example.com\n\n",
+        "From: Ann <ann@example.com>\nTo: Bob Jones <bob@example.com>, carol@example.org,,\n"
+        "Cc: \"Dan D\" <dan@example.com>\nBcc: <eve@example.com>\nSubject: Lunch   at  noon \n"
+        "Date: Wed, 10 May 2006 08:00:00 +0000\n\n",
+        "subject: folded\n  over\tthree\n lines\nTO: x@y\nX-Other: (anything: goes; here)\n\n",
+        "Subject:\nFrom: \"  Spaced  \" <s@example.com>\n\n",
+        "Received: from a by b; Thu, 11 May 2006 09:30:00 +0200\nReceived: by c; garbage\n"
+        "Received: by d;\n Thu, 11 May 2006\n 07:00:00 +0000\nDate: Wed, 10 May 2006 08:00:00 +0000\n\n",
+        "Received: no stamp at all\nDate: Thu, 11 May 2006 01:59:00 +0200\n\n",
+        "Date: the day after tomorrow\n\n",
+        "Date: Thu, 1 Jan 1970 00:00:00 +0000\n\n",
+        "To: o'brien+tag@example.com, {x}@example.com, a.b.c@d.e.f\n\n",
+    };
+    for (const std::string& block : taken) EXPECT_TRUE(agreesWhenTaken(block)) << block;
+
+    // Forms whose meaning takes the full parser.
+    const std::vector<std::string> declined = {
+        "Subject: =?UTF-8?B?Q2Fmw6k=?=\n\n",
+        "Subject: caf\xC3\xA9\n\n",
+        "Subject: a\nSubject: b\n\n",
+        "To: a@x.org\nTo: b@x.org\n\n",
+        "To: team: a@x.org, b@x.org;\n\n",
+        "To: a@x.org (comment)\n\n",
+        "To: \"Smith, Ann\" <ann@x.org>\n\n",
+        "To: \"quote \\\" inside\" <q@x.org>\n\n",
+        "To: Bob  Jones <bob@x.org>\n\n",
+        "To: Bob.Jones <bob@x.org>\n\n",
+        "To: a..b@x.org\n\n",
+        "Subject: crlf\r\n\r\n",
+        "From a@x.org Wed May 10 08:00:00 2006\nSubject: mbox line\n\n",
+        " folded first line\nSubject: s\n\n",
+        "Subject: no blank line at the end\n",
+        "Subject: s\nno colon here\n\n",
+    };
+    for (const std::string& block : declined) {
+        MessageHeaders plain;
+        EXPECT_FALSE(readPlainHeaders(block, plain)) << block;
+    }
+}
+
+// Headers built from pieces that sit on the edges of the plain forms.
+std::string randomHeader(std::mt19937& random) {
+    const std::vector<std::string> names = {"Ann", "Bob Jones", "\"Ann\"", "\"  Bob  \"", "\"\"", "O'Neil", "A.B",
+                                            "x", "Ann  Lee", "\"a,b\"", "=?utf-8?q?x?=", ""};
+    const std::vector<std::string> addresses = {"a@b.c", "x.y@z", "bob", "a+b@c-d.e", "a..b@c", ".a@b", "a@b.",
+                                                "a@@b", "A@B.C", "a@b c", "a b@c", "{}@x"};
+    const std::vector<std::string> gaps = {"", " ", "  ", "\t", "\n ", ",", " , "};
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    std::string block;
+    for (const char* field : {"From", "To", "Cc"}) {
+        if (random() % 4 == 0) continue;
+        block += std::string(field) + ":" + pick(gaps);
+        const int count = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) block += ",";
+            block += pick(gaps);
+            const std::string name = pick(names);
+            block += random() % 3 == 0 ? pick(addresses) : name + pick(gaps) + "<" + pick(addresses) + ">";
+            block += pick(gaps);
+        }
+        block += "\n";
+    }
+    const std::vector<std::string> subjects = {"plain", " two  words ", "tab\there", "fold\n over", "", "=?x", "a:b;c"};
+    if (random() % 3 != 0) block += "Subject:" + pick(subjects) + "\n";
+    const std::vector<std::string> dates = {"Wed, 10 May 2006 08:00:00 +0000", "10 May 2006 08:00 -0130", "garbage",
+                                            "Thu, 11 May 2006\n 07:00:00 GMT", ""};
+    if (random() % 2 == 0) block += "Received: from x;" + pick(dates) + "\n";
+    if (random() % 2 == 0) block += "Date: " + pick(dates) + "\n";
+    return block + "\n";
+}
+
+TEST(PlainHeaders, EdgesOfThePlainFormsAgreeWithTheFullParser) {
+    std::mt19937 random(20060510);
+    int taken = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string block = randomHeader(random);
+        // A header with folds where a line would end would be no header at all.
+        if (block.find("\n\n") != block.size() - 2) continue;
+        if (agreesWhenTaken(block)) ++taken;
+    }
+    EXPECT_GT(taken, 50);  // the edges are really exercised, not all declined
+}
+
+// The whole body as the stream hands it out, in reads of `readSize` bytes.
+std::string readAll(IStream* stream, ULONG readSize) {
+    std::string bytes;
+    if (stream == nullptr) return "no body";
+    std::vector<char> buffer(readSize);
+    ULONG got = 0;
+    do {
+        EXPECT_EQ(stream->Read(buffer.data(), readSize, &got), S_OK);
+        bytes.append(buffer.data(), got);
+    } while (got == readSize);
+    stream->Release();
+    return bytes;
+}
+
+void expectSameBody(const std::string& message) {
+    LoadedFile file;
+    file.generation = 1;
+    file.bytes = message;
+    file.complete = true;
+    for (ULONG readSize : {ULONG{1023}, ULONG{7}}) {
+        EXPECT_EQ(readAll(openBodyStream(file, ""), readSize), readAll(openParsedBodyStream(file, ""), readSize))
+            << message;
+    }
+}
+
+TEST(PlainBodies, DecodedFromMemoryAsTheFullParserDecodesThem) {
+    const std::string head = "From: a@b.c\n";
+    const std::vector<std::string> messages = {
+        head + "\nplain text\nwith lines\n",
+        head + "\n",
+        head + "Content-Type: text/plain; charset=\"UTF-8\"; format=flowed\n\n\xE2\x82\xAC \xF0\x9F\x98\x80 \xFF broken\n",
+        head + "Content-Type: TEXT/PLAIN; CHARSET=ISO-8859-1\nContent-Transfer-Encoding: Quoted-Printable\n\n"
+               "caf=E9 =\nsoft break, =3D, =zz bad, =4 end=",
+        head + "Content-Type: text/plain; charset=latin1\nContent-Transfer-Encoding: 8bit\n\n\x80\x9F\xE9\xFF\n",
+        head + "Content-Transfer-Encoding: base64\n\nR3LDvMOfZSwg8J+YgCBXZWx0Cg==\n",
+        head + "Content-Transfer-Encoding: base64\n\nbmVl!!ZG*xl\nbm\n=Vl\nZ",
+        head + "Content-Type: text/html; charset=us-ascii\nContent-Transfer-Encoding: 7bit\n\n"
+               "<p>Fish &amp; chips</p><script>x</script>Line<br>two",
+        head + "Content-Type: text/html; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+               "<b>=E9t=E9</b> &eacute;",
+    };
+    for (const std::string& message : messages) expectSameBody(message);
+}
+
+TEST(PlainBodies, LongAndRandomBodiesAgreeWithTheFullParser) {
+    std::mt19937 random(7);
+    const std::string alphabet = "aZ09+/= \n\t=E9=3D=\n<>&;\xC3\xA9\xE2\x82\xAC\x80\xFF";
+    const std::vector<std::string> heads = {
+        "\n", "Content-Transfer-Encoding: base64\n\n", "Content-Transfer-Encoding: quoted-printable\n\n",
+        "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n",
+        "Content-Type: text/html; charset=utf-8\n\n"};
+    for (int i = 0; i < 80; ++i) {
+        // Up to five pieces of the in-memory decoder, so that pieces end anywhere.
+        std::string body(static_cast<std::size_t>(random() % 40000), ' ');
+        for (char& c : body) c = alphabet[random() % alphabet.size()];
+        expectSameBody("Subject: s\n" + heads[random() % heads.size()] + body);
+    }
+}
+
+}  // namespace
