@@ -1,8 +1,7 @@
 #include "platform/maildir/body_form.h"
 
 #include <string>
-
-#include "platform/maildir/header_fields.h"
+#include <string_view>
 
 namespace platform::maildir {
 
@@ -76,8 +75,7 @@ bool readTransferEncoding(std::string_view raw, TransferEncoding& encoding) {
 
 }  // namespace
 
-bool readPlainBodyForm(std::string_view block, BodyForm& form) {
-    const HeaderFields fields = scanHeaderFields(block);
+bool readPlainBodyForm(const HeaderFields& fields, BodyForm& form) {
     if (!fields.plain) return false;
     form = BodyForm{};
     std::string charset;

@@ -4,7 +4,7 @@
 // charset, an odd header — is decoded by the full MIME parser.
 #pragma once
 
-#include <string_view>
+#include "platform/maildir/header_fields.h"
 
 namespace platform::maildir {
 
@@ -16,7 +16,7 @@ struct BodyForm {
     bool latin1 = false;  // ISO-8859-1, else read as UTF-8
 };
 
-// False when the header block leaves the body to the full parser.
-bool readPlainBodyForm(std::string_view block, BodyForm& form);
+// False when the header leaves the body to the full parser.
+bool readPlainBodyForm(const HeaderFields& fields, BodyForm& form);
 
 }  // namespace platform::maildir

@@ -130,16 +130,18 @@ public:
             decoded = std::string_view(decoded_.data(), got);
         }
         if (!form_.latin1) return decoded.empty() && !last ? next() : decoded;
-        utf8_.clear();
+        utf8_.resize(decoded.size() * 2);
+        char* out = utf8_.data();
         for (char c : decoded) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x80) {
-                utf8_.push_back(c);
+                *out++ = c;
             } else {
-                utf8_.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-                utf8_.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+                *out++ = static_cast<char>(0xC0 | (byte >> 6));
+                *out++ = static_cast<char>(0x80 | (byte & 0x3F));
             }
         }
+        utf8_.resize(static_cast<std::size_t>(out - utf8_.data()));
         return utf8_.empty() && !last ? next() : std::string_view(utf8_);
     }
 
@@ -249,11 +251,16 @@ IStream* parsedBodyStream(GMimeStream* stream) {
 
 IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
     ensureGMime();
-    const std::string_view block = file.bytes.substr(0, headerBlockSize(file.bytes));
+    const std::size_t headerSize = headerBlockSize(file.bytes);
     BodyForm form;
-    if (file.complete && readPlainBodyForm(block, form))
-        return new BodyStream(std::make_unique<MemoryContent>(file.bytes.substr(block.size()), form), form.html);
+    if (file.complete && readPlainBodyForm(scanHeaderFields(file.bytes.substr(0, headerSize)), form))
+        return openPlainBodyStream(file.bytes.substr(headerSize), form);
     return openParsedBodyStream(file, path);
+}
+
+IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
+    ensureGMime();
+    return new BodyStream(std::make_unique<MemoryContent>(body, form), form.html);
 }
 
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/maildir/body_form.h"
 #include "platform/maildir/message_file.h"
 #include "platform/mapi.h"
 
@@ -14,7 +16,9 @@ namespace platform::maildir {
 // loaded); null when the message has no text part. A message that is one text part in a
 // plain form is decoded straight from memory, any other is parsed with GMime.
 IStream* openBodyStream(const LoadedFile& file, const std::string& path);
-// The same, always parsed with GMime.
+// The body after the header of a message in a plain form (the bytes are copied).
+IStream* openPlainBodyStream(std::string_view body, const BodyForm& form);
+// The body of the loaded file, parsed with GMime.
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path);
 
 }  // namespace platform::maildir

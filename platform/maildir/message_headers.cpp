@@ -6,7 +6,6 @@
 
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/header_dates.h"
-#include "platform/maildir/plain_headers.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -48,12 +47,6 @@ void collectMailboxes(InternetAddressList* list, LONG type, std::vector<Recipien
 }
 
 }  // namespace
-
-MessageHeaders readMessageHeaders(std::string_view block) {
-    MessageHeaders facts;
-    if (readPlainHeaders(block, facts)) return facts;
-    return readMessageHeadersFully(block);
-}
 
 MessageHeaders readMessageHeadersFully(std::string_view block) {
     MessageHeaders facts;

@@ -26,10 +26,7 @@ struct MessageHeaders {
     FILETIME deliveryTime{};  // UTC: newest Received with a readable date, else Date
 };
 
-// Reads a header block (up to and including its blank line): with the light reader when
-// the header is plain, else with the full MIME parser.
-MessageHeaders readMessageHeaders(std::string_view block);
-// The same with the full MIME parser always.
+// Reads a header block (up to and including its blank line) with the full MIME parser.
 MessageHeaders readMessageHeadersFully(std::string_view block);
 
 }  // namespace platform::maildir

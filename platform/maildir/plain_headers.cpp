@@ -1,7 +1,6 @@
 #include "platform/maildir/plain_headers.h"
 
 #include "platform/maildir/header_dates.h"
-#include "platform/maildir/header_fields.h"
 
 namespace platform::maildir {
 
@@ -31,9 +30,10 @@ bool isDotAtom(std::string_view text) {
     return true;
 }
 
+// local@domain; a lone word is left to the full parser, which may join it to the next item.
 bool isPlainAddress(std::string_view address) {
     const std::size_t at = address.find('@');
-    if (at == std::string_view::npos) return isDotAtom(address);
+    if (at == std::string_view::npos) return false;
     return isDotAtom(address.substr(0, at)) && isDotAtom(address.substr(at + 1));
 }
 
@@ -91,7 +91,7 @@ bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) 
 bool readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out) {
     if (raw.data() == nullptr) return true;
     const std::string value = unfoldedValue(raw);
-    if (value.find_first_of("\t\\(:;") != std::string::npos) return false;
+    if (value.find_first_of("\t\\(:;") != std::string::npos || value.find("=?") != std::string::npos) return false;
     std::string_view rest = value;
     while (!rest.empty()) {
         // A comma inside a quoted name does not end the item.
@@ -122,7 +122,10 @@ bool readDeliveryTime(const HeaderFields& fields, FILETIME& out) {
 }  // namespace
 
 bool readPlainHeaders(std::string_view block, MessageHeaders& headers) {
-    const HeaderFields fields = scanHeaderFields(block);
+    return readPlainHeaders(scanHeaderFields(block), headers);
+}
+
+bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers) {
     if (!fields.plain) return false;
     headers = MessageHeaders{};
     if (fields.subject.data() != nullptr) {

@@ -7,11 +7,13 @@
 
 #include <string_view>
 
+#include "platform/maildir/header_fields.h"
 #include "platform/maildir/message_headers.h"
 
 namespace platform::maildir {
 
 // False when the header needs the full parser; headers is then unspecified.
+bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers);
 bool readPlainHeaders(std::string_view block, MessageHeaders& headers);
 
 }  // namespace platform::maildir

@@ -5,6 +5,7 @@
 #include "platform/maildir/body_stream.h"
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
+#include "platform/maildir/plain_headers.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -153,11 +154,17 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     const std::string path = folderDir(mailDir, target) + "/" + target.message;
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
-    const MessageHeaders headers = readMessageHeaders(file->bytes.substr(0, headerBlockSize(file->bytes)));
+    const std::size_t headerSize = headerBlockSize(file->bytes);
+    const std::string_view block = file->bytes.substr(0, headerSize);
+    const HeaderFields fields = scanHeaderFields(block);
+    MessageHeaders headers;
+    if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
     message->path_ = path;
     message->loaded_ = file->generation;
+    message->plainBody_ = file->complete && readPlainBodyForm(fields, message->bodyForm_);
+    message->bodyOffset_ = headerSize;
     auto& p = message->properties_;
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
     if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, headers.subject));
@@ -186,11 +193,16 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
     // The search opens the body right after the header, while the shared buffer still holds
     // the file; later the file is read again, as the message keeps no body between reads.
-    const LoadedFile* file = loadedFile(loaded_);
-    if (file == nullptr) file = loadMessageFile(path_);
-    if (file == nullptr) return MAPI_E_NOT_FOUND;
-    loaded_ = file->generation;
-    IStream* stream = openBodyStream(*file, path_);
+    IStream* stream = nullptr;
+    if (const LoadedFile* file = loadedFile(loaded_)) {
+        stream = plainBody_ ? openPlainBodyStream(file->bytes.substr(bodyOffset_), bodyForm_)
+                            : openParsedBodyStream(*file, path_);
+    } else {
+        file = loadMessageFile(path_);
+        if (file == nullptr) return MAPI_E_NOT_FOUND;
+        loaded_ = file->generation;
+        stream = openBodyStream(*file, path_);
+    }
     if (stream == nullptr) return MAPI_E_NOT_FOUND;
     *out = stream;
     return S_OK;
