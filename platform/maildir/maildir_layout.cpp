@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -36,8 +37,8 @@ std::vector<std::string> directoryNames(const std::string& dir, Accept accept) {
     return names;
 }
 
-std::string_view uniquePart(const std::string& relativePath) {
-    const std::string_view name = std::string_view(relativePath).substr(4);  // past "new/" or "cur/"
+std::string_view uniquePart(std::string_view relativePath) {
+    const std::string_view name = relativePath.substr(4);  // past "new/" or "cur/"
     return name.substr(0, name.find(':'));
 }
 
@@ -73,27 +74,42 @@ std::vector<std::string> listStoreNames(const std::string& mailDir) {
     return names;
 }
 
-std::vector<std::string> listFolderMessages(const std::string& folderDir) {
-    std::vector<std::string> paths;
+std::string_view MessageList::operator[](std::size_t i) const {
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : names_.size();
+    return std::string_view(names_).substr(starts_[i], end - starts_[i]);
+}
+
+MessageList listFolderMessages(const std::string& folderDir) {
+    MessageList all;
     for (const char* sub : {"new", "cur"}) {
-        const std::string dir = folderDir + "/" + sub;
-        // Dot files are the mail programs' own bookkeeping; a file of unknown type is
-        // kept here and refused when opened if it is not a regular file.
-        auto names = directoryNames(dir, [](const dirent* entry, const std::string& name) {
-            return name[0] != '.' && entry->d_type != DT_DIR;
-        });
-        for (auto& name : names) paths.push_back(std::string(sub) + "/" + name);
+        DIR* stream = ::opendir((folderDir + "/" + sub).c_str());
+        if (stream == nullptr) continue;
+        while (const dirent* entry = ::readdir(stream)) {
+            // Dot files (and "." and "..") are the mail programs' own bookkeeping; a file of
+            // unknown type is kept here and refused when opened if it is not a regular file.
+            if (entry->d_name[0] == '.' || entry->d_type == DT_DIR) continue;
+            if (all.names_.size() > UINT32_MAX - 4096) break;
+            all.starts_.push_back(static_cast<uint32_t>(all.names_.size()));
+            all.names_ += sub;
+            all.names_ += '/';
+            all.names_ += entry->d_name;
+        }
+        ::closedir(stream);
     }
-    // Sorted through views of the unique parts, so that no comparison copies a name.
-    std::vector<std::pair<std::string_view, std::size_t>> order;
-    order.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) order.emplace_back(uniquePart(paths[i]), i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : paths[a.second] < paths[b.second];
+    std::vector<uint32_t> order(all.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const std::string_view pathA = all[a], pathB = all[b];
+        const std::string_view uniqueA = uniquePart(pathA), uniqueB = uniquePart(pathB);
+        return uniqueA != uniqueB ? uniqueA < uniqueB : pathA < pathB;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(paths.size());
-    for (const auto& [unique, index] : order) sorted.push_back(std::move(paths[index]));
+    MessageList sorted;
+    sorted.names_.reserve(all.names_.size());
+    sorted.starts_.reserve(all.size());
+    for (uint32_t i : order) {
+        sorted.starts_.push_back(static_cast<uint32_t>(sorted.names_.size()));
+        sorted.names_ += all[i];
+    }
     return sorted;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/time.h"
@@ -26,8 +27,20 @@ bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
 std::vector<std::string> listStoreNames(const std::string& mailDir);
 
 // The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
-// unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing.
-std::vector<std::string> listFolderMessages(const std::string& folderDir);
+// unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing. The
+// names lie one after another in one text, so a large folder costs a few bytes a message.
+class MessageList {
+public:
+    std::size_t size() const { return starts_.size(); }
+    std::string_view operator[](std::size_t i) const;
+
+private:
+    friend MessageList listFolderMessages(const std::string& folderDir);
+    std::string names_;
+    std::vector<uint32_t> starts_;
+};
+
+MessageList listFolderMessages(const std::string& folderDir);
 
 // MSGFLAG_* bits of a message from its Maildir info flags and its folder.
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder);

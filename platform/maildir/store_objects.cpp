@@ -137,15 +137,35 @@ HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
 
 HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
-    std::vector<std::vector<Property>> rows;
-    EntryTarget message = target_;
-    message.kind = EntryKind::Message;
-    for (std::string& path : listFolderMessages(folderDir(mailDir_, target_))) {
-        message.message = std::move(path);
-        rows.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(message))});
-    }
-    *table = new PropertyTable(std::move(rows), {PR_ENTRYID});
+    *table = new ContentsTable(target_, listFolderMessages(folderDir(mailDir_, target_)));
     return S_OK;
+}
+
+// --- ContentsTable
+
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages)
+    : message_(folder), messages_(std::move(messages)) {
+    message_.kind = EntryKind::Message;
+}
+
+HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {
+    if (columns == nullptr || (columns->cValues > 0 && columns->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
+    columns_.assign(columns->aulPropTag, columns->aulPropTag + columns->cValues);
+    return S_OK;
+}
+
+HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) {
+    if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
+    // The rows asked for are built here, so that the table keeps only the names.
+    std::vector<std::vector<Property>> built;
+    for (LONG i = 0; i < rowCount && next_ < messages_.size(); ++i, ++next_) {
+        message_.message = messages_[next_];
+        built.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(message_))});
+    }
+    PropertyTable* page = new PropertyTable(std::move(built), columns_);
+    const HRESULT result = page->QueryRows(rowCount, flags, rows);
+    page->Release();
+    return result;
 }
 
 // --- Message

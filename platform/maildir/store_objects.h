@@ -77,6 +77,20 @@ private:
     EntryTarget target_;
 };
 
+// A folder's contents: one row per message, each with its entry id.
+class ContentsTable final : public Counted<IMAPITable> {
+public:
+    ContentsTable(const EntryTarget& folder, MessageList messages);
+    HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
+    HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
+
+private:
+    EntryTarget message_;  // the folder's target, naming each message in turn
+    MessageList messages_;
+    std::vector<ULONG> columns_{PR_ENTRYID};
+    std::size_t next_ = 0;
+};
+
 class Message final : public Counted<IMessage> {
 public:
     // Reads the message file's header; null when the file cannot be opened.
