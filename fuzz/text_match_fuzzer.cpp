@@ -1,0 +1,80 @@
+// The content and text tests against the plain quadratic scans they stand for. The input is
+// one byte giving the query's length m (0 to 63 units), 2m bytes of query units (little end
+// first), and the rest as the content; a query unit 0 ends the query as a terminator would.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/text_match.h"
+
+namespace {
+
+bool naiveContent(const unsigned char* content, std::size_t size, const char16_t* query) {
+    std::size_t n = 0;
+    while (n < size && content[n] != 0) ++n;
+    std::size_t m = 0;
+    while (query[m] != 0) ++m;
+    for (std::size_t i = 0; i + m <= n; ++i) {
+        std::size_t j = 0;
+        while (j < m && (query[j] & 0xFF) == content[i + j]) ++j;
+        if (j == m) return true;
+    }
+    return false;
+}
+
+bool naiveText(const char16_t* text, const char16_t* query) {
+    std::size_t n = 0, m = 0;
+    while (text[n] != 0) ++n;
+    while (query[m] != 0) ++m;
+    for (std::size_t i = 0; i + m <= n; ++i) {
+        std::size_t j = 0;
+        while (j < m && query[j] == text[i + j]) ++j;
+        if (j == m) return true;
+    }
+    return false;
+}
+
+bool naiveSuffix(const char16_t* name, const char16_t* suffix) {
+    std::size_t n = 0, m = 0;
+    while (name[n] != 0) ++n;
+    while (suffix[m] != 0) ++m;
+    if (m > n) return false;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (name[n - m + i] != suffix[i]) return false;
+    }
+    return true;
+}
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t m = std::min<std::size_t>(data[0] & 0x3F, (size - 1) / 2);
+    // Exactly sized copies, so a read past either end is caught.
+    std::vector<char16_t> query(m + 1, 0);
+    for (std::size_t j = 0; j < m; ++j) query[j] = static_cast<char16_t>(data[1 + 2 * j] | data[2 + 2 * j] << 8);
+    const std::size_t offset = 1 + 2 * m;
+    const std::size_t contentSize = size - offset;
+    std::vector<unsigned char> content(data + offset, data + size);
+    std::vector<unsigned char> terminated(content);
+    terminated.push_back(0);
+
+    // An empty vector may hand out a null pointer, which means "no content"; an empty
+    // content is present all the same.
+    const unsigned char* bytes = contentSize > 0 ? content.data() : terminated.data();
+    const bool expected = naiveContent(bytes, contentSize, query.data());
+    check(quarrix::contentContainsQuery(bytes, contentSize, query.data()) == expected);
+    check(quarrix::contentContainsQuery(terminated.data(), query.data()) == expected);
+
+    // The content read as UTF-16 units for the unit-wise tests.
+    std::vector<char16_t> text(contentSize / 2 + 1, 0);
+    for (std::size_t i = 0; i + 1 < contentSize; i += 2) text[i / 2] = static_cast<char16_t>(content[i] | content[i + 1] << 8);
+    check(quarrix::containsQuery(text.data(), query.data()) == naiveText(text.data(), query.data()));
+    check(quarrix::endsWithSuffix(text.data(), query.data()) == naiveSuffix(text.data(), query.data()));
+    return 0;
+}
