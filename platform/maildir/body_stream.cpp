@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -114,25 +115,46 @@ public:
         if (form_.encoding == TransferEncoding::Base64) g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_BASE64);
         if (form_.encoding == TransferEncoding::QuotedPrintable)
             g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+        // Buffers as large as a piece of this body can need, no larger: most bodies are short.
+        const std::size_t piece = std::min(kPiece, raw_.size());
+        if (form_.encoding != TransferEncoding::Identity) decoded_.reset(new char[g_mime_encoding_outlen(&state_, piece)]);
+        if (form_.latin1) utf8_.reset(new char[2 * piece]);
     }
     std::string_view next() override {
-        if (ended_) return {};
-        const std::size_t size = std::min(kPiece, raw_.size() - at_);
-        const std::string_view raw = std::string_view(raw_).substr(at_, size);
-        at_ += size;
-        const bool last = at_ == raw_.size();
-        ended_ = last;
-        std::string_view decoded = raw;
-        if (form_.encoding != TransferEncoding::Identity) {
-            decoded_.resize(g_mime_encoding_outlen(&state_, size) + 16);
-            const std::size_t got = last ? g_mime_encoding_flush(&state_, raw.data(), raw.size(), decoded_.data())
-                                         : g_mime_encoding_step(&state_, raw.data(), raw.size(), decoded_.data());
-            decoded = std::string_view(decoded_.data(), got);
+        for (;;) {
+            if (ended_) return {};
+            const std::size_t size = std::min(kPiece, raw_.size() - at_);
+            const std::string_view raw = std::string_view(raw_).substr(at_, size);
+            at_ += size;
+            const bool last = at_ == raw_.size();
+            ended_ = last;
+            std::string_view decoded = raw;
+            if (form_.encoding != TransferEncoding::Identity) {
+                const std::size_t got = last ? g_mime_encoding_flush(&state_, raw.data(), raw.size(), decoded_.get())
+                                             : g_mime_encoding_step(&state_, raw.data(), raw.size(), decoded_.get());
+                decoded = std::string_view(decoded_.get(), got);
+            }
+            if (form_.latin1) decoded = widenedLatin1(decoded);
+            // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
+            if (!decoded.empty() || last) return decoded;
         }
-        if (!form_.latin1) return decoded.empty() && !last ? next() : decoded;
-        utf8_.resize(decoded.size() * 2);
-        char* out = utf8_.data();
-        for (char c : decoded) {
+    }
+
+private:
+    static constexpr std::size_t kPiece = 8192;
+
+    // ISO-8859-1 is the first 256 code points: each byte above ASCII is two bytes of UTF-8.
+    std::string_view widenedLatin1(std::string_view text) {
+        char* out = utf8_.get();
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {  // ASCII goes over eight bytes at a time
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080u) != 0) break;
+            std::memcpy(out, &word, 8);
+            out += 8;
+        }
+        for (char c : text.substr(i)) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x80) {
                 *out++ = c;
@@ -141,19 +163,16 @@ public:
                 *out++ = static_cast<char>(0x80 | (byte & 0x3F));
             }
         }
-        utf8_.resize(static_cast<std::size_t>(out - utf8_.data()));
-        return utf8_.empty() && !last ? next() : std::string_view(utf8_);
+        return std::string_view(utf8_.get(), static_cast<std::size_t>(out - utf8_.get()));
     }
 
-private:
-    static constexpr std::size_t kPiece = 8192;
     std::string raw_;
     BodyForm form_;
     GMimeEncoding state_{};
     std::size_t at_ = 0;
     bool ended_ = false;
-    std::string decoded_;
-    std::string utf8_;
+    std::unique_ptr<char[]> decoded_;
+    std::unique_ptr<char[]> utf8_;
 };
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
@@ -174,17 +193,16 @@ public:
         auto* out = static_cast<unsigned char*>(pv);
         ULONG written = 0;
         while (written < cb) {
-            if (offset_ == units_.size() * 2) {
-                units_.clear();
+            if (offset_ == count_ * 2) {
+                count_ = 0;
                 offset_ = 0;
                 if (!refill()) break;
-                continue;
             }
             // The units are little-endian in memory already; a read may end between a unit's bytes.
-            const std::size_t count = std::min<std::size_t>(units_.size() * 2 - offset_, cb - written);
-            std::memcpy(out + written, reinterpret_cast<const unsigned char*>(units_.data()) + offset_, count);
-            written += static_cast<ULONG>(count);
-            offset_ += count;
+            const std::size_t bytes = std::min<std::size_t>(count_ * 2 - offset_, cb - written);
+            std::memcpy(out + written, reinterpret_cast<const unsigned char*>(units_.get()) + offset_, bytes);
+            written += static_cast<ULONG>(bytes);
+            offset_ += bytes;
         }
         if (pcbRead != nullptr) *pcbRead = written;
         return S_OK;
@@ -193,24 +211,31 @@ public:
 private:
     ~BodyStream() override = default;
 
-    // Decodes the next piece of the content into units_; false at the end.
-    bool refill() {
-        while (!ended_ && units_.empty()) {
-            const std::string_view piece = content_->next();
-            std::string text;
-            if (piece.empty()) {
-                ended_ = true;
-                if (html_) html_text_.finish(text);
-                decoder_.feed(text.data(), text.size(), units_);
-                decoder_.finish(units_);
-            } else if (html_) {
-                html_text_.feed(piece.data(), piece.size(), text);
-                decoder_.feed(text.data(), text.size(), units_);
-            } else {
-                decoder_.feed(piece.data(), piece.size(), units_);
-            }
+    char16_t* unitRoom(std::size_t units) {
+        if (capacity_ < units) {
+            units_.reset(new char16_t[units]);
+            capacity_ = units;
         }
-        return !units_.empty();
+        return units_.get();
+    }
+
+    // Decodes the next piece of the content into the units; false at the end.
+    bool refill() {
+        while (!ended_ && count_ == 0) {
+            const std::string_view piece = content_->next();
+            ended_ = piece.empty();
+            std::string_view text = piece;
+            if (html_) {
+                html_out_.clear();
+                if (ended_) html_text_.finish(html_out_);
+                else html_text_.feed(piece.data(), piece.size(), html_out_);
+                text = html_out_;
+            }
+            char16_t* end = decoder_.feed(text.data(), text.size(), unitRoom(Utf8Decoder::unitsFor(text.size())));
+            if (ended_) end = decoder_.finish(end);
+            count_ = static_cast<std::size_t>(end - units_.get());
+        }
+        return count_ > 0;
     }
 
     ULONG references_ = 1;
@@ -218,9 +243,12 @@ private:
     bool html_;
     bool ended_ = false;
     HtmlText html_text_;
+    std::string html_out_;
     Utf8Decoder decoder_;
-    std::u16string units_;
-    std::size_t offset_ = 0;  // bytes of units_ already handed out
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;   // units decoded from the last piece
+    std::size_t offset_ = 0;  // bytes of them already handed out
 };
 
 // The text part of a message parsed by GMime from stream, or null.

@@ -5,7 +5,10 @@
 
 namespace platform::maildir {
 
-// The UTC time of a header date text; false when the text holds no readable date.
+// The UTC time of a header date text; false when the text holds no readable date. The
+// common form "Wed, 10 May 2006 08:00:00 +0000" is read directly, any other by GMime.
 bool headerDateTime(const char* text, FILETIME& utc);
+// The same, always read by GMime.
+bool headerDateTimeFully(const char* text, FILETIME& utc);
 
 }  // namespace platform::maildir

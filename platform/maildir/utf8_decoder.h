@@ -9,13 +9,21 @@ namespace platform::maildir {
 
 class Utf8Decoder {
 public:
-    // Appends the units of the complete sequences in bytes to out.
-    void feed(const char* bytes, std::size_t size, std::u16string& out);
+    // Room that feeding `size` bytes and then finishing may need: a byte that breaks off a
+    // sequence gives two units, one for the sequence and one of its own.
+    static constexpr std::size_t unitsFor(std::size_t size) { return 2 * size + 1; }
+
+    // Writes the units of the complete sequences in bytes from out on (room for
+    // unitsFor(size)); returns where they end.
+    char16_t* feed(const char* bytes, std::size_t size, char16_t* out);
     // Ends the input: a sequence still open becomes U+FFFD.
+    char16_t* finish(char16_t* out);
+
+    // The same, appended to a text.
+    void feed(const char* bytes, std::size_t size, std::u16string& out);
     void finish(std::u16string& out);
 
 private:
-    void emit(char32_t code, std::u16string& out);
     char32_t code_ = 0;
     char32_t minimum_ = 0;
     int pending_ = 0;  // continuation bytes still expected

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/maildir/body_stream.h"
+#include "platform/maildir/header_dates.h"
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
 #include "platform/maildir/plain_headers.h"
@@ -120,6 +121,40 @@ TEST(PlainHeaders, EdgesOfThePlainFormsAgreeWithTheFullParser) {
         if (agreesWhenTaken(block)) ++taken;
     }
     EXPECT_GT(taken, 50);  // the edges are really exercised, not all declined
+}
+
+// The date, or "none", as one reader reads it.
+template <typename Reader>
+std::string dateOf(Reader reader, const std::string& text) {
+    FILETIME utc{};
+    return reader(text.c_str(), utc) ? std::to_string(utc.ticks) : "none";
+}
+
+TEST(PlainDates, CommonDatesAreReadAsTheFullParserReadsThem) {
+    const std::vector<std::string> dates = {
+        "Wed, 10 May 2006 08:00:00 +0000", " Thu, 11 May 2006 01:59:00 +0200", "1 Jan 1970 00:00:00 +0000",
+        "29 Feb 2008 23:59:59 -1130",      "Sun, 31 Dec 2006 12:00 -0000",     "Mon, 1 Jan 2024 00:00:00 +1200",
+        // Left to GMime: its own readings of odd forms must come out the same through the fast path's door.
+        "29 Feb 2007 10:00:00 +0000", "10 May 06 08:00:00 +0000", "10 May 2006 08:00:00 GMT", "10 may 2006 08:00 +0000",
+        "Wed,10 May 2006 08:00:00 +0000", "10 May 2006 24:00:00 +0000", "10 May 2006 08:00:00 +0000 (UTC)",
+        "10 May 1969 08:00:00 +0000", "garbage", ""};
+    for (const std::string& date : dates)
+        EXPECT_EQ(dateOf(headerDateTime, date), dateOf(headerDateTimeFully, date)) << date;
+
+    std::mt19937 random(11);
+    const std::vector<std::string> days = {"", "Wed, ", "Sun, ", "Fri,"};
+    const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Jun", "Sep", "Dec"};
+    for (int i = 0; i < 2000; ++i) {
+        const auto two = [&](int limit) {
+            const int n = static_cast<int>(random() % limit);
+            return (n < 10 ? "0" : "") + std::to_string(n);
+        };
+        const std::string date = days[random() % days.size()] + std::to_string(random() % 32) + " " +
+                                 months[random() % months.size()] + " " + std::to_string(1960 + random() % 150) + " " +
+                                 two(25) + ":" + two(61) + (random() % 2 ? ":" + two(61) : "") + " " +
+                                 (random() % 2 ? "+" : "-") + two(16) + two(61);
+        EXPECT_EQ(dateOf(headerDateTime, date), dateOf(headerDateTimeFully, date)) << date;
+    }
 }
 
 // The whole body as the stream hands it out, in reads of `readSize` bytes.
