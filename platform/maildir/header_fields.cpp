@@ -102,14 +102,16 @@ HeaderFields scanHeaderFields(std::string_view block) {
 }
 
 std::string unfoldedValue(std::string_view raw) {
+    // Trimming the line breaks of folds with the blanks is the same as trimming after them.
+    const std::size_t first = raw.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    raw = raw.substr(first, raw.find_last_not_of(" \t\n") - first + 1);
+    if (raw.find('\n') == std::string_view::npos) return std::string(raw);
     std::string value;
     value.reserve(raw.size());
     for (char c : raw)
         if (c != '\n') value.push_back(c);
-    const std::size_t first = value.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const std::size_t last = value.find_last_not_of(" \t");
-    return value.substr(first, last - first + 1);
+    return value;
 }
 
 }  // namespace platform::maildir

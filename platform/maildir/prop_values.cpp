@@ -35,13 +35,6 @@ Property binaryProperty(ULONG tag, std::string value) {
     return p;
 }
 
-Property missingProperty(ULONG tag) {
-    Property p;
-    p.tag = propTag(PT_ERROR, propId(tag));
-    p.number = MAPI_E_NOT_FOUND;
-    return p;
-}
-
 namespace {
 
 const Property* findProperty(const std::vector<Property>& available, ULONG tag) {
@@ -55,22 +48,13 @@ const Property* findProperty(const std::vector<Property>& available, ULONG tag) 
 SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* tags, std::size_t count,
                            bool& anyMissing) {
     anyMissing = false;
-    std::vector<Property> missing;
-    std::vector<const Property*> chosen;
-    missing.reserve(count);
-    chosen.reserve(count);
     std::size_t textBytes = 0;
     std::size_t binaryBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Property* found = findProperty(available, tags[i]);
-        if (found == nullptr) {
-            anyMissing = true;
-            missing.push_back(missingProperty(tags[i]));
-            found = &missing.back();
-        }
-        chosen.push_back(found);
-        if (propType(found->tag) == PT_UNICODE) textBytes += (found->text.size() + 1) * sizeof(char16_t);
-        if (propType(found->tag) == PT_BINARY) binaryBytes += found->bytes.size();
+        if (found == nullptr) anyMissing = true;
+        else if (propType(found->tag) == PT_UNICODE) textBytes += (found->text.size() + 1) * sizeof(char16_t);
+        else if (propType(found->tag) == PT_BINARY) binaryBytes += found->bytes.size();
     }
     // Texts come first after the values so that they keep the alignment of char16_t.
     const std::size_t valueBytes = (count == 0 ? 1 : count) * sizeof(SPropValue);
@@ -80,8 +64,14 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
     auto* texts = reinterpret_cast<char16_t*>(block + valueBytes);
     unsigned char* binaries = block + valueBytes + textBytes;
     for (std::size_t i = 0; i < count; ++i) {
-        const Property& p = *chosen[i];
         SPropValue& v = values[i];
+        const Property* found = findProperty(available, tags[i]);
+        if (found == nullptr) {
+            v.ulPropTag = propTag(PT_ERROR, propId(tags[i]));
+            v.Value.err = MAPI_E_NOT_FOUND;
+            continue;
+        }
+        const Property& p = *found;
         v.ulPropTag = p.tag;
         switch (propType(p.tag)) {
         case PT_LONG:
@@ -112,7 +102,10 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
     return values;
 }
 
-PropertyTable::PropertyTable(std::vector<std::vector<Property>> rows, std::vector<ULONG> columns)
+PropertyTable::PropertyTable(PropertyRows rows, std::vector<ULONG> columns)
+    : rows_(std::make_shared<const PropertyRows>(std::move(rows))), columns_(std::move(columns)) {}
+
+PropertyTable::PropertyTable(std::shared_ptr<const PropertyRows> rows, std::vector<ULONG> columns)
     : rows_(std::move(rows)), columns_(std::move(columns)) {}
 
 ULONG PropertyTable::AddRef() { return ++references_; }
@@ -132,14 +125,14 @@ HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) {
 HRESULT PropertyTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
     *rows = nullptr;
-    const std::size_t left = rows_.size() - next_;
+    const std::size_t left = rows_->size() - next_;
     const std::size_t taken = std::min<std::size_t>(left, static_cast<std::size_t>(rowCount));
     auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (taken == 0 ? 1 : taken) * sizeof(SRow)));
     if (set == nullptr) return MAPI_E_CALL_FAILED;
     set->aRow = reinterpret_cast<SRow*>(set + 1);
     for (std::size_t i = 0; i < taken; ++i) {
         bool anyMissing = false;
-        set->aRow[i].lpProps = buildPropArray(rows_[next_ + i], columns_.data(), columns_.size(), anyMissing);
+        set->aRow[i].lpProps = buildPropArray((*rows_)[next_ + i], columns_.data(), columns_.size(), anyMissing);
         set->aRow[i].cValues = static_cast<ULONG>(columns_.size());
         set->cRows = static_cast<ULONG>(i + 1);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,19 @@ Property longProperty(ULONG tag, LONG value);
 Property timeProperty(ULONG tag, FILETIME value);
 Property textProperty(ULONG tag, std::u16string value);
 Property binaryProperty(ULONG tag, std::string value);
-// The error value that stands in the place of a property the object does not have.
-Property missingProperty(ULONG tag);
-
-// One value per tag, in tag order, taken from `available` (missing ones as errors).
+// One value per tag, in tag order, taken from `available` (missing ones as PT_ERROR values).
 // Returns the block, and whether any value is an error.
 SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* tags, std::size_t count,
                            bool& anyMissing);
 
-// A table: rows of properties, read through a column set from a cursor.
+using PropertyRows = std::vector<std::vector<Property>>;
+
+// A table: rows of properties, read through a column set from a cursor. The rows may be
+// shared with the object that keeps them, so opening a table copies nothing.
 class PropertyTable final : public IMAPITable {
 public:
-    explicit PropertyTable(std::vector<std::vector<Property>> rows, std::vector<ULONG> columns);
+    PropertyTable(PropertyRows rows, std::vector<ULONG> columns);
+    PropertyTable(std::shared_ptr<const PropertyRows> rows, std::vector<ULONG> columns);
     ULONG AddRef() override;
     ULONG Release() override;
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
@@ -42,7 +44,7 @@ public:
 private:
     ~PropertyTable() override = default;
     ULONG references_ = 1;
-    std::vector<std::vector<Property>> rows_;
+    std::shared_ptr<const PropertyRows> rows_;
     std::vector<ULONG> columns_;
     std::size_t next_ = 0;
 };

@@ -177,7 +177,7 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     const std::size_t headerSize = headerBlockSize(file->bytes);
     const std::string_view block = file->bytes.substr(0, headerSize);
     const HeaderFields fields = scanHeaderFields(block);
-    MessageHeaders headers;
+    MessageHeaders headers;  // moved from as the properties are made
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
@@ -186,20 +186,24 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     message->plainBody_ = file->complete && readPlainBodyForm(fields, message->bodyForm_);
     message->bodyOffset_ = headerSize;
     auto& p = message->properties_;
+    p.reserve(5);
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
-    if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, headers.subject));
-    if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, headers.sender));
+    if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, std::move(headers.subject)));
+    if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, std::move(headers.sender)));
     if (headers.hasTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, headers.deliveryTime));
     else if (file->hasWriteTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, file->writeTime));
     FolderKind folder = FolderKind::Inbox;
     folderKindOf(target.folder, folder);
     p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(messageFlags(target.message, folder))));
-    for (const Recipient& recipient : headers.recipients) {
+    PropertyRows recipients;
+    recipients.reserve(headers.recipients.size());
+    for (Recipient& recipient : headers.recipients) {
         std::vector<Property> row{longProperty(PR_RECIPIENT_TYPE, recipient.type)};
-        if (recipient.hasName) row.push_back(textProperty(PR_DISPLAY_NAME_W, recipient.name));
-        row.push_back(textProperty(PR_EMAIL_ADDRESS_W, recipient.address));
-        message->recipients_.push_back(std::move(row));
+        if (recipient.hasName) row.push_back(textProperty(PR_DISPLAY_NAME_W, std::move(recipient.name)));
+        row.push_back(textProperty(PR_EMAIL_ADDRESS_W, std::move(recipient.address)));
+        recipients.push_back(std::move(row));
     }
+    message->recipients_ = std::make_shared<const PropertyRows>(std::move(recipients));
     return message;
 }
 

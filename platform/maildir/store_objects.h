@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ private:
     BodyForm bodyForm_;
     std::size_t bodyOffset_ = 0;
     std::vector<Property> properties_;
-    std::vector<std::vector<Property>> recipients_;
+    std::shared_ptr<const PropertyRows> recipients_;
 };
 
 }  // namespace platform::maildir
