@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/body_form.h"
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/html_text.h"
@@ -107,17 +108,19 @@ private:
     char buffer_[8192];
 };
 
-// A single-part body held in memory, its transfer encoding undone with GMime's own
-// decoders, piece by piece so that a long body costs only what is read of it.
+// A single-part body held in memory, its transfer encoding undone piece by piece so that a
+// long body costs only what is read of it: base64 by a decoder that reads as GMime's does,
+// quoted-printable by GMime's own.
 class MemoryContent final : public ContentSource {
 public:
     MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
-        if (form_.encoding == TransferEncoding::Base64) g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_BASE64);
         if (form_.encoding == TransferEncoding::QuotedPrintable)
             g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
         // Buffers as large as a piece of this body can need, no larger: most bodies are short.
         const std::size_t piece = std::min(kPiece, raw_.size());
-        if (form_.encoding != TransferEncoding::Identity) decoded_.reset(new char[g_mime_encoding_outlen(&state_, piece)]);
+        if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece]);
+        if (form_.encoding == TransferEncoding::QuotedPrintable)
+            decoded_.reset(new char[g_mime_encoding_outlen(&state_, piece)]);
         if (form_.latin1) utf8_.reset(new char[2 * piece]);
     }
     std::string_view next() override {
@@ -129,7 +132,10 @@ public:
             const bool last = at_ == raw_.size();
             ended_ = last;
             std::string_view decoded = raw;
-            if (form_.encoding != TransferEncoding::Identity) {
+            if (form_.encoding == TransferEncoding::Base64) {
+                auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
+                decoded = std::string_view(decoded_.get(), base64_.feed(raw.data(), raw.size(), out));
+            } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
                 const std::size_t got = last ? g_mime_encoding_flush(&state_, raw.data(), raw.size(), decoded_.get())
                                              : g_mime_encoding_step(&state_, raw.data(), raw.size(), decoded_.get());
                 decoded = std::string_view(decoded_.get(), got);
@@ -169,6 +175,7 @@ private:
     std::string raw_;
     BodyForm form_;
     GMimeEncoding state_{};
+    Base64Decoder base64_;
     std::size_t at_ = 0;
     bool ended_ = false;
     std::unique_ptr<char[]> decoded_;

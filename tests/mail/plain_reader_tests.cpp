@@ -193,6 +193,11 @@ TEST(PlainBodies, DecodedFromMemoryAsTheFullParserDecodesThem) {
         head + "Content-Type: text/plain; charset=latin1\nContent-Transfer-Encoding: 8bit\n\n\x80\x9F\xE9\xFF\n",
         head + "Content-Transfer-Encoding: base64\n\nR3LDvMOfZSwg8J+YgCBXZWx0Cg==\n",
         head + "Content-Transfer-Encoding: base64\n\nbmVl!!ZG*xl\nbm\n=Vl\nZ",
+        head + "Content-Transfer-Encoding: base64\n\nQQ==QUJD\n",
+        head + "Content-Transfer-Encoding: base64\n\nQUJ=\nQUJD\n",
+        head + "Content-Transfer-Encoding: base64\n\n=QUJD\n",
+        head + "Content-Transfer-Encoding: base64\n\nQ=Q=\n",
+        head + "Content-Transfer-Encoding: base64\n\nQUJDR\n",
         head + "Content-Type: text/html; charset=us-ascii\nContent-Transfer-Encoding: 7bit\n\n"
                "<p>Fish &amp; chips</p><script>x</script>Line<br>two",
         head + "Content-Type: text/html; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
@@ -213,6 +218,18 @@ TEST(PlainBodies, LongAndRandomBodiesAgreeWithTheFullParser) {
         std::string body(static_cast<std::size_t>(random() % 40000), ' ');
         for (char& c : body) c = alphabet[random() % alphabet.size()];
         expectSameBody("Subject: s\n" + heads[random() % heads.size()] + body);
+    }
+    // Long, mostly valid base64 with line breaks, now and then a stray character or an end.
+    const std::string alphabet64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 20; ++i) {
+        std::string body;
+        const std::size_t size = static_cast<std::size_t>(random() % 30000);
+        for (std::size_t k = 0; k < size; ++k) {
+            body += k % 76 == 75 ? '\n' : alphabet64[random() % 64];
+            if (random() % 5000 == 0) body += "*\xC3\xA9 \t"[random() % 5];
+        }
+        if (random() % 2 == 0) body += "==\n";
+        expectSameBody("Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + body);
     }
 }
 
