@@ -1,15 +1,15 @@
 #include "platform/maildir/entry_ids.h"
 
-#include <vector>
+#include <string_view>
 
 namespace platform::maildir {
 
 namespace {
-const std::string kMagic = "QXE1";
+constexpr std::string_view kMagic = "QXE1";
 }
 
 std::string encodeEntryId(const EntryTarget& target) {
-    std::string id = kMagic;
+    std::string id(kMagic);
     id.push_back(static_cast<char>(target.kind));
     for (const std::string* field : {&target.store, &target.folder, &target.message}) {
         id.push_back('\0');
@@ -20,23 +20,23 @@ std::string encodeEntryId(const EntryTarget& target) {
 
 bool decodeEntryId(const uint8_t* bytes, std::size_t size, EntryTarget& target) {
     if (bytes == nullptr) return false;
-    const std::string id(reinterpret_cast<const char*>(bytes), size);
-    if (id.compare(0, kMagic.size(), kMagic) != 0 || id.size() < kMagic.size() + 1) return false;
+    const std::string_view id(reinterpret_cast<const char*>(bytes), size);
+    if (id.size() < kMagic.size() + 2 || id.substr(0, kMagic.size()) != kMagic) return false;
     // After the kind: "\0store\0folder\0message".
-    const std::string rest = id.substr(kMagic.size() + 1);
-    if (rest.empty() || rest[0] != '\0') return false;
-    std::vector<std::string> fields;
-    for (std::size_t start = 1;;) {
-        const std::size_t end = rest.find('\0', start);
-        fields.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
+    std::string_view rest = id.substr(kMagic.size() + 1);
+    if (rest[0] != '\0') return false;
+    rest.remove_prefix(1);
+    std::string_view fields[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t end = rest.find('\0');
+        if ((end == std::string_view::npos) != (i == 2)) return false;
+        fields[i] = rest.substr(0, end);
+        if (end != std::string_view::npos) rest.remove_prefix(end + 1);
     }
-    if (fields.size() != 3) return false;
+    target.store.assign(fields[0]);
+    target.folder.assign(fields[1]);
+    target.message.assign(fields[2]);
     target.kind = static_cast<EntryKind>(id[kMagic.size()]);
-    target.store = fields[0];
-    target.folder = fields[1];
-    target.message = fields[2];
     FolderKind folderKind;
     switch (target.kind) {
     case EntryKind::Store:

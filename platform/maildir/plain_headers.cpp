@@ -91,7 +91,11 @@ bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) 
 bool readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out) {
     if (raw.data() == nullptr) return true;
     const std::string value = unfoldedValue(raw);
-    if (value.find_first_of("\t\\(:;") != std::string::npos || value.find("=?") != std::string::npos) return false;
+    // Tabs, quoted pairs, comments, groups and encoded words are the full parser's.
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\t' || c == '\\' || c == '(' || c == ':' || c == ';' || (c == '=' && value[i + 1] == '?')) return false;
+    }
     std::string_view rest = value;
     while (!rest.empty()) {
         // A comma inside a quoted name does not end the item.
@@ -135,6 +139,7 @@ bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers) {
         headers.subject = widen(subject);
     }
     std::vector<Recipient> from;
+    headers.recipients.reserve(4);
     if (!readMailboxes(fields.from, MAPI_TO, from)) return false;
     if (!from.empty()) {
         headers.hasSender = true;

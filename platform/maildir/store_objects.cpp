@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/maildir/body_stream.h"
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
@@ -144,7 +147,7 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
 // --- ContentsTable
 
 ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages)
-    : message_(folder), messages_(std::move(messages)) {
+    : message_(folder), messages_(std::move(messages)), row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
 }
 
@@ -154,24 +157,34 @@ HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {
     return S_OK;
 }
 
-HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) {
+HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
-    // The rows asked for are built here, so that the table keeps only the names.
-    std::vector<std::vector<Property>> built;
-    for (LONG i = 0; i < rowCount && next_ < messages_.size(); ++i, ++next_) {
-        message_.message = messages_[next_];
-        built.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(message_))});
+    *rows = nullptr;
+    const std::size_t taken = std::min<std::size_t>(messages_.size() - next_, static_cast<std::size_t>(rowCount));
+    auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (taken == 0 ? 1 : taken) * sizeof(SRow)));
+    if (set == nullptr) return MAPI_E_CALL_FAILED;
+    set->aRow = reinterpret_cast<SRow*>(set + 1);
+    // Each row's entry id is made as it is asked for, so that the table keeps only the names.
+    for (std::size_t i = 0; i < taken; ++i, ++next_) {
+        message_.message.assign(messages_[next_]);
+        row_[0].bytes = encodeEntryId(message_);
+        bool anyMissing = false;
+        set->aRow[i].lpProps = buildPropArray(row_, columns_.data(), columns_.size(), anyMissing);
+        set->aRow[i].cValues = static_cast<ULONG>(columns_.size());
+        set->cRows = static_cast<ULONG>(i + 1);
     }
-    PropertyTable* page = new PropertyTable(std::move(built), columns_);
-    const HRESULT result = page->QueryRows(rowCount, flags, rows);
-    page->Release();
-    return result;
+    *rows = set;
+    return S_OK;
 }
 
 // --- Message
 
 Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
-    const std::string path = folderDir(mailDir, target) + "/" + target.message;
+    std::string path;
+    path.reserve(mailDir.size() + target.store.size() + target.folder.size() + target.message.size() + 3);
+    path.append(mailDir).append("/").append(target.store);
+    if (!target.folder.empty()) path.append("/").append(target.folder);
+    path.append("/").append(target.message);
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
     const std::size_t headerSize = headerBlockSize(file->bytes);

@@ -89,6 +89,7 @@ private:
     EntryTarget message_;  // the folder's target, naming each message in turn
     MessageList messages_;
     std::vector<ULONG> columns_{PR_ENTRYID};
+    std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
 };
 
