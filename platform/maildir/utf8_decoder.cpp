@@ -25,14 +25,14 @@ char16_t* emit(char32_t code, char16_t* out) {
 char16_t* Utf8Decoder::feed(const char* bytes, std::size_t size, char16_t* out) {
     for (std::size_t i = 0; i < size; ++i) {
         if (pending_ == 0) {
-            // ASCII widens eight bytes at a time.
-            while (i + 8 <= size) {
-                uint64_t word;
-                std::memcpy(&word, bytes + i, 8);
-                if ((word & 0x8080808080808080u) != 0) break;
-                for (int k = 0; k < 8; ++k) out[k] = static_cast<unsigned char>(bytes[i + k]);
-                out += 8;
-                i += 8;
+            // ASCII widens sixteen bytes at a time.
+            while (i + 16 <= size) {
+                uint64_t words[2];
+                std::memcpy(words, bytes + i, 16);
+                if (((words[0] | words[1]) & 0x8080808080808080u) != 0) break;
+                for (int k = 0; k < 16; ++k) out[k] = static_cast<unsigned char>(bytes[i + k]);
+                out += 16;
+                i += 16;
             }
             if (i == size) break;
         }
