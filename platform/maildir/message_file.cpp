@@ -52,15 +52,14 @@ const LoadedFile* loadMessageFile(const std::string& path) {
     struct stat info {};
     const int fd = openRegularFile(path, &info);
     if (fd < 0) return nullptr;
-    // The size only sizes the first read: a file that grows or shrinks meanwhile is read
-    // as far as it goes.
-    const std::size_t expected = static_cast<std::size_t>(info.st_size) < kMessageFileLimit
-                                     ? static_cast<std::size_t>(info.st_size) + 1
-                                     : kMessageFileLimit + 1;
-    char* data = reserve(expected);
+    // The size from the status is trusted: a file that changes meanwhile is read as it was
+    // then, as far as it goes, and no read is spent only to meet its end.
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    const std::size_t wanted = fileSize < kMessageFileLimit ? fileSize : kMessageFileLimit;
+    char* data = reserve(wanted == 0 ? 1 : wanted);
     std::size_t size = 0;
-    while (size < expected) {
-        const ssize_t got = ::read(fd, data + size, expected - size);
+    while (size < wanted) {
+        const ssize_t got = ::read(fd, data + size, wanted - size);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         size += static_cast<std::size_t>(got);
@@ -68,8 +67,8 @@ const LoadedFile* loadMessageFile(const std::string& path) {
     ::close(fd);
     LoadedFile& file = shared.file;
     file.generation = ++shared.loads;
-    file.complete = size <= kMessageFileLimit;
-    file.bytes = std::string_view(data, file.complete ? size : kMessageFileLimit);
+    file.complete = fileSize <= kMessageFileLimit;
+    file.bytes = std::string_view(data, size);
     file.hasWriteTime = writeTimeOf(info, file.writeTime);
     return &file;
 }
