@@ -15,6 +15,7 @@
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/maildir_layout.h"
+#include "platform/maildir/quoted_printable_decoder.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -109,19 +110,15 @@ private:
 };
 
 // A single-part body held in memory, its transfer encoding undone piece by piece so that a
-// long body costs only what is read of it: base64 by a decoder that reads as GMime's does,
-// quoted-printable by GMime's own.
+// long body costs only what is read of it, by decoders that read as GMime's do.
 class MemoryContent final : public ContentSource {
 public:
     MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
-        if (form_.encoding == TransferEncoding::QuotedPrintable)
-            g_mime_encoding_init_decode(&state_, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
         // Buffers as large as a piece of this body can need, no larger: most bodies are short.
         const std::size_t piece = std::min(kPiece, raw_.size());
         if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece]);
-        if (form_.encoding == TransferEncoding::QuotedPrintable)
-            decoded_.reset(new char[g_mime_encoding_outlen(&state_, piece)]);
-        if (form_.latin1) utf8_.reset(new char[2 * piece]);
+        if (form_.encoding == TransferEncoding::QuotedPrintable) decoded_.reset(new char[piece + 2]);
+        if (form_.latin1) utf8_.reset(new char[2 * (piece + 2)]);
     }
     std::string_view next() override {
         for (;;) {
@@ -136,9 +133,7 @@ public:
                 auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
                 decoded = std::string_view(decoded_.get(), base64_.feed(raw.data(), raw.size(), out));
             } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
-                const std::size_t got = last ? g_mime_encoding_flush(&state_, raw.data(), raw.size(), decoded_.get())
-                                             : g_mime_encoding_step(&state_, raw.data(), raw.size(), decoded_.get());
-                decoded = std::string_view(decoded_.get(), got);
+                decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
             }
             if (form_.latin1) decoded = widenedLatin1(decoded);
             // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
@@ -174,8 +169,8 @@ private:
 
     std::string raw_;
     BodyForm form_;
-    GMimeEncoding state_{};
     Base64Decoder base64_;
+    QuotedPrintableDecoder quoted_;
     std::size_t at_ = 0;
     bool ended_ = false;
     std::unique_ptr<char[]> decoded_;

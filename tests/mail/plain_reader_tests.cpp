@@ -198,6 +198,8 @@ TEST(PlainBodies, DecodedFromMemoryAsTheFullParserDecodesThem) {
         head + "Content-Transfer-Encoding: base64\n\n=QUJD\n",
         head + "Content-Transfer-Encoding: base64\n\nQ=Q=\n",
         head + "Content-Transfer-Encoding: base64\n\nQUJDR\n",
+        head + "Content-Transfer-Encoding: quoted-printable\n\na==41 a=4=41 =3D=3d a=\rb a= \nb a=\r\nb =\n\nc x=4\r\n=zz =\r",
+        head + "Content-Transfer-Encoding: quoted-printable\n\nends in an escape cut off =4",
         head + "Content-Type: text/html; charset=us-ascii\nContent-Transfer-Encoding: 7bit\n\n"
                "<p>Fish &amp; chips</p><script>x</script>Line<br>two",
         head + "Content-Type: text/html; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
@@ -208,7 +210,7 @@ TEST(PlainBodies, DecodedFromMemoryAsTheFullParserDecodesThem) {
 
 TEST(PlainBodies, LongAndRandomBodiesAgreeWithTheFullParser) {
     std::mt19937 random(7);
-    const std::string alphabet = "aZ09+/= \n\t=E9=3D=\n<>&;\xC3\xA9\xE2\x82\xAC\x80\xFF";
+    const std::string alphabet = "aZ09+/= \r\n\t=E9=3d=\n<>&;\xC3\xA9\xE2\x82\xAC\x80\xFF";
     const std::vector<std::string> heads = {
         "\n", "Content-Transfer-Encoding: base64\n\n", "Content-Transfer-Encoding: quoted-printable\n\n",
         "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n",
