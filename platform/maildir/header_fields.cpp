@@ -101,6 +101,12 @@ HeaderFields scanHeaderFields(std::string_view block) {
     return fields;
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string unfoldedValue(std::string_view raw) {
     // Trimming the line breaks of folds with the blanks is the same as trimming after them.
     const std::size_t first = raw.find_first_not_of(" \t\n");

@@ -23,6 +23,9 @@ struct HeaderFields {
 // Scans the header block (up to and including its blank line).
 HeaderFields scanHeaderFields(std::string_view block);
 
+// The text without the blanks (spaces and tabs) at its ends.
+std::string_view trimmed(std::string_view text);
+
 // A raw value unfolded (line breaks of folds removed, the whitespace after them kept) and
 // trimmed at both ends.
 std::string unfoldedValue(std::string_view raw);

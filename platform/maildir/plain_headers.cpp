@@ -52,12 +52,6 @@ bool isPlainPhrase(std::string_view phrase) {
 
 std::u16string widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // One mailbox: address, name <address> or "name" <address>.
 bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) {
     Recipient recipient;

@@ -18,8 +18,11 @@ namespace {
 std::string storeDir(const std::string& mailDir, const std::string& store) { return mailDir + "/" + store; }
 
 std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
-    const std::string dir = storeDir(mailDir, target.store);
-    return target.folder.empty() ? dir : dir + "/" + target.folder;
+    std::string dir;
+    dir.reserve(mailDir.size() + target.store.size() + target.folder.size() + target.message.size() + 3);
+    dir.append(mailDir).append("/").append(target.store);
+    if (!target.folder.empty()) dir.append("/").append(target.folder);
+    return dir;
 }
 
 // Every entry id an object is asked to open must be one of ours.
@@ -180,10 +183,7 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 // --- Message
 
 Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
-    std::string path;
-    path.reserve(mailDir.size() + target.store.size() + target.folder.size() + target.message.size() + 3);
-    path.append(mailDir).append("/").append(target.store);
-    if (!target.folder.empty()) path.append("/").append(target.folder);
+    std::string path = folderDir(mailDir, target);  // with room for the message's name
     path.append("/").append(target.message);
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
@@ -194,7 +194,7 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
-    message->path_ = path;
+    message->path_ = std::move(path);
     message->loaded_ = file->generation;
     message->plainBody_ = file->complete && readPlainBodyForm(fields, message->bodyForm_);
     message->bodyOffset_ = headerSize;
