@@ -96,17 +96,17 @@ MessageList listFolderMessages(const std::string& folderDir) {
         }
         ::closedir(stream);
     }
-    std::vector<uint32_t> order(all.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const std::string_view pathA = all[a], pathB = all[b];
-        const std::string_view uniqueA = uniquePart(pathA), uniqueB = uniquePart(pathB);
-        return uniqueA != uniqueB ? uniqueA < uniqueB : pathA < pathB;
+    // Sorted through views of the unique parts, found once per name.
+    std::vector<std::pair<std::string_view, uint32_t>> order;
+    order.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) order.emplace_back(uniquePart(all[i]), static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : all[a.second] < all[b.second];
     });
     MessageList sorted;
     sorted.names_.reserve(all.names_.size());
     sorted.starts_.reserve(all.size());
-    for (uint32_t i : order) {
+    for (const auto& [unique, i] : order) {
         sorted.starts_.push_back(static_cast<uint32_t>(sorted.names_.size()));
         sorted.names_ += all[i];
     }
