@@ -1,5 +1,7 @@
 #include "tests/hostile/device_sweep.h"
 
+#include <algorithm>
+
 #include "tests/hostile/device_scripts.h"
 
 namespace hostile {

@@ -50,6 +50,7 @@ GuardedRun runGuardedHost(const std::vector<std::string>& arguments, const Guard
         return run;
     }
     // Scripts are far smaller than a pipe's buffer, so writing them first cannot block.
+    // A host that dies before reading its script must fail the run, not end the test program.
     signal(SIGPIPE, SIG_IGN);
     if (!options.input.empty() && write(in[1], options.input.data(), options.input.size()) < 0) run.err = "cannot write input\n";
     close(in[1]);
