@@ -74,10 +74,7 @@ std::vector<std::string> listStoreNames(const std::string& mailDir) {
     return names;
 }
 
-std::string_view MessageList::operator[](std::size_t i) const {
-    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : names_.size();
-    return std::string_view(names_).substr(starts_[i], end - starts_[i]);
-}
+std::string_view MessageList::operator[](std::size_t i) const { return std::string_view(names_.data() + starts_[i]); }
 
 MessageList listFolderMessages(const std::string& folderDir) {
     MessageList all;
@@ -93,6 +90,7 @@ MessageList listFolderMessages(const std::string& folderDir) {
             all.names_ += sub;
             all.names_ += '/';
             all.names_ += entry->d_name;
+            all.names_ += '\0';
         }
         ::closedir(stream);
     }
@@ -103,14 +101,12 @@ MessageList listFolderMessages(const std::string& folderDir) {
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : all[a.second] < all[b.second];
     });
-    MessageList sorted;
-    sorted.names_.reserve(all.names_.size());
-    sorted.starts_.reserve(all.size());
-    for (const auto& [unique, i] : order) {
-        sorted.starts_.push_back(static_cast<uint32_t>(sorted.names_.size()));
-        sorted.names_ += all[i];
-    }
-    return sorted;
+    // The names stay where they are; only their starts take the sorted order.
+    std::vector<uint32_t> starts;
+    starts.reserve(order.size());
+    for (const auto& [unique, i] : order) starts.push_back(all.starts_[i]);
+    all.starts_ = std::move(starts);
+    return all;
 }
 
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder) {

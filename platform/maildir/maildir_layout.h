@@ -28,7 +28,8 @@ std::vector<std::string> listStoreNames(const std::string& mailDir);
 
 // The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
 // unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing. The
-// names lie one after another in one text, so a large folder costs a few bytes a message.
+// names lie one after another in one text, each ended by a zero, so a large folder costs a
+// few bytes a message.
 class MessageList {
 public:
     std::size_t size() const { return starts_.size(); }
