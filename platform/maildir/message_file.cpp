@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -21,10 +22,12 @@ struct SharedBuffer {
     std::unique_ptr<char[]> data;
     std::size_t capacity = 0;
     LoadedFile file;
-    uint64_t loads = 0;
 };
 
 thread_local SharedBuffer shared;
+// Counted across threads, so that a message opened on one thread never takes another
+// thread's buffer for its own.
+std::atomic<uint64_t> loads{0};
 
 char* reserve(std::size_t size) {
     if (shared.capacity < size) {
@@ -66,7 +69,7 @@ const LoadedFile* loadMessageFile(const std::string& path) {
     }
     ::close(fd);
     LoadedFile& file = shared.file;
-    file.generation = ++shared.loads;
+    file.generation = ++loads;
     file.complete = fileSize <= kMessageFileLimit;
     file.bytes = std::string_view(data, size);
     file.hasWriteTime = writeTimeOf(info, file.writeTime);
