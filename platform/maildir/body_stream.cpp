@@ -289,7 +289,6 @@ IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
 }
 
 IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
-    ensureGMime();
     return new BodyStream(std::make_unique<MemoryContent>(body, form), form.html);
 }
 
