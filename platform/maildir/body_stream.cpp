@@ -280,7 +280,6 @@ IStream* parsedBodyStream(GMimeStream* stream) {
 }  // namespace
 
 IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
-    ensureGMime();
     const std::size_t headerSize = headerBlockSize(file.bytes);
     BodyForm form;
     if (file.complete && readPlainBodyForm(scanHeaderFields(file.bytes.substr(0, headerSize)), form))
