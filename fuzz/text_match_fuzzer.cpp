@@ -1,11 +1,16 @@
-// The content and text tests against the plain quadratic scans they stand for. The input is
-// one byte giving the query's length m (0 to 63 units), 2m bytes of query units (little end
+// The content and text tests against the plain quadratic scans they stand for, and the
+// fixed-width field helpers that every text read from outside goes through. The input is one
+// byte giving the query's length m (0 to 63 units), 2m bytes of query units (little end
 // first), and the rest as the content; a query unit 0 ends the query as a terminator would.
+// The last byte also gives a field width.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "core/fixed_text.h"
 #include "core/text_match.h"
 
 namespace {
@@ -50,6 +55,48 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// `written` units of `field` (from `from` on) are the longest prefix of `source` that fits
+// in `room` units without ending between the two units of a pair (a lone high surrogate at
+// the cut may go too).
+void checkCut(const char16_t* field, std::size_t from, std::size_t written, const char16_t* source, std::size_t room) {
+    std::size_t length = 0;
+    while (source[length] != 0) ++length;
+    const std::size_t longest = std::min(length, room);
+    if (longest > 0 && longest < length && isHigh(source[longest - 1])) {
+        check(written == longest - 1 || (written == longest && !isLow(source[longest])));
+    } else {
+        check(written == longest);
+    }
+    for (std::size_t i = 0; i < written; ++i) check(field[from + i] == source[i]);
+    check(field[from + written] == 0);
+}
+
+// Fields of exactly `width` units on the heap, so a write past the end is caught.
+void checkFields(const char16_t* start, const char16_t* source, std::size_t width) {
+    std::vector<char16_t> field(width, 0x7777);
+    const std::size_t copied = quarrix::copyTextInto(field.data(), width, source);
+    checkCut(field.data(), 0, copied, source, width - 1);
+    check(quarrix::textLength(field.data()) == copied);
+
+    quarrix::copyTextInto(field.data(), width, start);
+    const std::size_t before = quarrix::textLength(field.data());
+    const std::size_t after = quarrix::appendTextInto(field.data(), width, source);
+    check(after >= before);
+    checkCut(field.data(), before, after - before, source, width - 1 - before);
+
+    const uint64_t value = 0x9E3779B97F4A7C15ull * (width + before);
+    std::vector<char16_t> digits(width, 0x7777);
+    digits[0] = 0;
+    const std::size_t length = quarrix::appendDecimalInto(digits.data(), width, value);
+    const std::string text = std::to_string(value);
+    check(length == std::min(text.size(), width - 1));  // digits are never surrogates
+    for (std::size_t i = 0; i < length; ++i) check(digits[i] == text[i]);
+    check(digits[length] == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -76,5 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i + 1 < contentSize; i += 2) text[i / 2] = static_cast<char16_t>(content[i] | content[i + 1] << 8);
     check(quarrix::containsQuery(text.data(), query.data()) == naiveText(text.data(), query.data()));
     check(quarrix::endsWithSuffix(text.data(), query.data()) == naiveSuffix(text.data(), query.data()));
+
+    checkFields(query.data(), text.data(), 1 + data[size - 1] % 80u);
     return 0;
 }
