@@ -27,6 +27,18 @@ void BM_UpperCaseAName(benchmark::State& state) {
 }
 BENCHMARK(BM_UpperCaseAName);
 
+void BM_UpperCaseABody(benchmark::State& state) {
+    std::u16string body;
+    while (body.size() < 10000) body += u"Hi Ann, shall we meet for lunch on Friday at the harbour cafe? ";
+    std::u16string work;
+    for (auto _ : state) {
+        work = body;
+        benchmark::DoNotOptimize(platform::upperInPlace(work.data()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size() * 2));
+}
+BENCHMARK(BM_UpperCaseABody);
+
 void BM_EndsWithSuffix(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(endsWithSuffix(u"QUARTERLY BUDGET.XLS", u".DOC"));
 }

@@ -1,6 +1,7 @@
 // Simple one-to-one upper-casing, unit by unit, from the C library's Unicode tables. The
 // table is built once; ASCII takes a fast path.
 #include <clocale>
+#include <cstddef>
 #include <cwctype>
 #include <locale.h>
 #include <memory>
@@ -42,15 +43,21 @@ const UpperTable& upperTable() {
 
 char16_t* upperInPlace(char16_t* text) {
     if (text == nullptr) return text;
-    const char16_t* upper = nullptr;
-    for (char16_t* unit = text; *unit != 0; ++unit) {
-        const char16_t c = *unit;
-        if (c < 0x80) {
-            if (c >= u'a' && c <= u'z') *unit = static_cast<char16_t>(c - 0x20);
-            continue;
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    // ASCII first, in a loop without branches that the compiler turns into vector code; the
+    // table serves only texts that hold something else.
+    char16_t seen = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        seen |= c;
+        text[i] = static_cast<char16_t>(c - (static_cast<char16_t>(c - u'a') < 26 ? 0x20 : 0));
+    }
+    if ((seen & 0xFF80) != 0) {
+        const char16_t* upper = upperTable().upper;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (text[i] >= 0x80) text[i] = upper[text[i]];
         }
-        if (upper == nullptr) upper = upperTable().upper;
-        *unit = upper[c];
     }
     return text;
 }
