@@ -4,6 +4,7 @@
 #include <KCalendarCore/ICalFormat>
 #include <KCalendarCore/MemoryCalendar>
 #include <KCalendarCore/Todo>
+#include <QLoggingCategory>
 
 #include "platform/pim.h"
 #include "platform/pimstore/component_chunks.h"
@@ -15,6 +16,27 @@ namespace {
 
 constexpr std::size_t kFoldWidth = 4096;
 
+// The parser reports a component it cannot read with a critical message on the default
+// category that quotes the component's raw bytes, on the host's error output; the store
+// passes over such a component without a word, so that message is held back while parsing.
+class DefaultCriticalsHeld {
+public:
+    DefaultCriticalsHeld() : category_(QLoggingCategory::defaultCategory()) {
+        if (category_ == nullptr) return;
+        wasEnabled_ = category_->isCriticalEnabled();
+        category_->setEnabled(QtCriticalMsg, false);
+    }
+    ~DefaultCriticalsHeld() {
+        if (category_ != nullptr) category_->setEnabled(QtCriticalMsg, wasEnabled_);
+    }
+    DefaultCriticalsHeld(const DefaultCriticalsHeld&) = delete;
+    DefaultCriticalsHeld& operator=(const DefaultCriticalsHeld&) = delete;
+
+private:
+    QLoggingCategory* category_;
+    bool wasEnabled_ = true;
+};
+
 // One component at a time in a calendar of its own, with its file's time zones.
 KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, const std::string& timeZones) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
@@ -23,6 +45,7 @@ KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, cons
     text += "END:VCALENDAR\r\n";
     KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(QTimeZone::systemTimeZone()));
     KCalendarCore::ICalFormat format;
+    const DefaultCriticalsHeld quiet;
     if (!format.fromRawString(calendar, QByteArray::fromStdString(text))) return {};
     return calendar;
 }

@@ -125,10 +125,19 @@ void HostileDevice::buildPim() const {
            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hostile-event\r\nSUMMARY:hostile meeting\r\n"
            "DTSTART:20060510T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:hostile-cut-event\r\nSUMMARY:hostile cu",
            kFixedTime);
+    // A component the parser refuses outright: an unclosed time zone inside an event.
+    t.file("calendar/hostile-refused.ics",
+           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:hostile\r\nBEGIN:VTIMEZONE\r\n"
+           "TZID:hostile\xff\r\nBE\xb6\r\n",
+           kFixedTime);
     t.fifo("calendar/hostile fifo.ics");
     t.file("tasks/hostile.ics",
            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:hostile-task\r\nSUMMARY:hostile chore\r\n"
            "DUE:2006051",
+           kFixedTime);
+    t.file("tasks/hostile-refused.ics",
+           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:hostile\r\nBEGIN:VTIMEZONE\r\n"
+           "TZID:hostile\xff\r\nBE\xb6\r\n",
            kFixedTime);
     t.file("tasks/hostile-unreadable.ics", "BEGIN:VCALENDAR\r\n", kFixedTime);
     require(chmod(t.hostPath("tasks/hostile-unreadable.ics").c_str(), 0) == 0, "chmod a calendar");

@@ -65,6 +65,20 @@ TEST_F(HostileDeviceTest, GiantPageIsSearchedUpToItsFirstZeroByte) {
     EXPECT_EQ(rowsHolding(rows[1], "hostile giant.htm"), 0);
 }
 
+// What the device's files hold never reaches the host's error output, where it could pass
+// for the host's own words (or carry terminal controls): the store passes over what it
+// cannot read without a word.
+TEST_F(HostileDeviceTest, BrokenFilesLeaveNoTraceOnTheErrorOutput) {
+    GuardOptions guard;
+    guard.input = searchLines(kTasks, "hostile") + searchLines(kAppointment, "hostile") +
+                  searchLines(kContact, "hostile") + searchLines(kEmail, "hostile");
+    const GuardedRun run = runGuardedHost({"--device", device.root(), "--script", "-"}, guard);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err.find("hostile"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("BEGIN:"), std::string::npos) << run.err;
+}
+
 TEST_F(HostileDeviceTest, UnreadableFoldersAndFilesGiveNothingToAReaderWithoutPrivileges) {
     const TreeSnapshot before = snapshotTree(device.root(), churn);
     GuardOptions guard;
