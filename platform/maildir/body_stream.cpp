@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/body_form.h"
@@ -16,6 +17,7 @@
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/maildir_layout.h"
 #include "platform/maildir/quoted_printable_decoder.h"
+#include "platform/maildir/recursion_guard.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -292,11 +294,25 @@ IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
 }
 
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
-    ensureGMime();
-    if (file.complete)
-        return parsedBodyStream(g_mime_stream_mem_new_with_buffer(file.bytes.data(), file.bytes.size()));
+    // A message nested deeper than any real one has no body that can be read safely.
+    if (file.complete) {
+        std::string flattened;
+        const std::string_view bytes = withFlatAddressGroups(file.bytes, flattened);
+        if (hasRecursionHazard(bytes)) return nullptr;
+        ensureGMime();
+        return parsedBodyStream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));  // copied
+    }
     const int fd = openRegularFile(path);
     if (fd < 0) return nullptr;
+    RecursionHazardScan scan;
+    char chunk[64 * 1024];
+    for (ssize_t got; !scan.hazardous() && (got = read(fd, chunk, sizeof chunk)) > 0;)
+        scan.feed(std::string_view(chunk, static_cast<std::size_t>(got)));
+    if (scan.hazardous() || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    ensureGMime();
     return parsedBodyStream(g_mime_stream_fs_new(fd));  // the stream owns the descriptor
 }
 

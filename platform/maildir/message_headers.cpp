@@ -6,6 +6,7 @@
 
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/header_dates.h"
+#include "platform/maildir/recursion_guard.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
@@ -48,8 +49,10 @@ void collectMailboxes(InternetAddressList* list, LONG type, std::vector<Recipien
 
 }  // namespace
 
-MessageHeaders readMessageHeadersFully(std::string_view block) {
+MessageHeaders readMessageHeadersFully(std::string_view headerBlock) {
     MessageHeaders facts;
+    std::string flattened;
+    const std::string_view block = withFlatAddressGroups(headerBlock, flattened);
     ensureGMime();
     GMimeStream* stream = g_mime_stream_mem_new_with_buffer(block.data(), block.size());
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);

@@ -68,4 +68,25 @@ TEST_F(EmailSearchTest, BrokenAndOddMessagesAreSearchedAsFarAsTheyGo) {
     EXPECT_EQ(readAllMessages().size(), 11u);
 }
 
+// Nesting far deeper than real mail: GMime reads groups and parts by recursion, so these
+// must never reach it as they are.
+TEST_F(EmailSearchTest, DeeplyNestedGroupsAndPartsNeitherCrashNorHideTheRest) {
+    std::string groups;
+    for (int i = 0; i < 50000; ++i) groups += "g:";
+    mail.add("s", "", "cur/01", withSubject("nested groups", {"To: " + groups + " needle@x.org;"}, "needle in the body\n"));
+    std::string parts = "--b0\n";
+    for (int i = 1; i < 30000; ++i) parts += "Content-Type: multipart/mixed; boundary=b" + std::to_string(i) + "\n\n--b" + std::to_string(i) + "\n";
+    mail.add("s", "", "cur/02", withSubject("nested parts", {"Content-Type: multipart/mixed; boundary=b0"}, parts + "needle\n"));
+    mail.add("s", "", "cur/03", withSubject("plain", {"To: Friends: a@x.org, needle@x.org;"}, "needle\n"));
+
+    onlyFields(0, 1, 1, 0);  // the recipients of every message are read, the nested ones flat
+    EXPECT_EQ(search(u"nested"), (Subjects{u"nested groups", u"nested parts"}));
+    onlyFields(0, 1, 0, 0);  // a real group still lists its members
+    EXPECT_EQ(search(u"needle"), (Subjects{u"plain"}));
+    onlyFields(0, 0, 0, 1);
+    EXPECT_EQ(search(u"needle"), (Subjects{u"nested groups", u"plain"}));  // the nested parts give no body
+    readMessageBody(0);
+    EXPECT_EQ(std::u16string(messageBody), u"needle in the body\n");
+}
+
 }  // namespace
