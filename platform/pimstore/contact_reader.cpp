@@ -134,9 +134,28 @@ QStringList emailsInFileOrder(const KContacts::Addressee& contact, const QByteAr
     return emails;
 }
 
+// A quoted-printable value whose last line ends with a soft break ("=") asks for a next line
+// that is not there: in a file cut in the middle of such a value, the break runs into the
+// closing END line, and the parser then never returns while its memory grows. A soft break
+// with nothing after it continues nothing, so it is dropped.
+std::string withoutDanglingSoftBreak(const std::string& vcard) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t end = vcard.size();
+    while (end > 0 && isBlank(vcard[end - 1])) --end;
+    const std::size_t endLine = vcard.rfind('\n', end == 0 ? 0 : end - 1);  // the END line starts after it
+    if (endLine == std::string::npos) return vcard;
+    std::size_t last = endLine;
+    while (last > 0 && isBlank(vcard[last - 1])) --last;
+    if (last == 0 || vcard[last - 1] != '=') return vcard;
+    std::string cut = vcard;
+    cut.erase(last - 1, 1);
+    return cut;
+}
+
 }  // namespace
 
-std::optional<PimRecord> readContact(const std::string& vcard, const std::u16string& fallbackIdentity) {
+std::optional<PimRecord> readContact(const std::string& source, const std::u16string& fallbackIdentity) {
+    const std::string vcard = withoutDanglingSoftBreak(source);
     const QByteArray bytes = QByteArray::fromRawData(vcard.data(), static_cast<int>(vcard.size()));
     const KContacts::Addressee contact = KContacts::VCardConverter().parseVCard(bytes);
     if (contact.isEmpty()) return std::nullopt;
@@ -166,7 +185,7 @@ std::optional<PimRecord> readContact(const std::string& vcard, const std::u16str
     set(ContactProperty::WebPage, web.toString());
     set(ContactProperty::Body, contact.note());
     set(ContactProperty::Categories, contact.categories().join(QStringLiteral(", ")));
-    record.source = vcard;
+    record.source = source;
     return record;
 }
 

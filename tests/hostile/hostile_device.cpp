@@ -120,6 +120,9 @@ void HostileDevice::buildPim() const {
            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:hostile-cut\r\nN:Hostile;Cu",
            kFixedTime);
     t.file("contacts/hostile-binary.vcf", std::string("BEGIN:VCARD\r\nN:Hostile\0\xff\xfe;\r\n", 25), kFixedTime);
+    // Cut right after a quoted-printable soft line break: the value asks for a next line.
+    t.file("contacts/hostile-soft-break.vcf",
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Hostile;Soft\r\nNOTE;ENCODING=QUOTED-PRINTABLE:caf=C3=", kFixedTime);
     t.fifo("contacts/hostile fifo.vcf");
     t.file("calendar/hostile.ics",
            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hostile-event\r\nSUMMARY:hostile meeting\r\n"

@@ -47,7 +47,8 @@ TEST_F(HostileDeviceTest, EverySearchAndOpeningEndsAndChangesNothingWhileFilesGr
     EXPECT_EQ(rowsHolding(files, "hostile deep.doc"), 1);
     EXPECT_TRUE(anyRowHolds(sweep.rows[kHelp], "hostile giant.htm"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kEmail], "hostile plain"));
-    EXPECT_TRUE(anyRowHolds(sweep.rows[kContact], "Hostile"));
+    EXPECT_TRUE(anyRowHolds(sweep.rows[kContact], "Hostile,Whole"));
+    EXPECT_TRUE(anyRowHolds(sweep.rows[kContact], "Hostile,Soft"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kAppointment], "hostile meeting"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kTasks], "hostile chore"));
     EXPECT_GE(sweep.rows[kAllItems].size(), files.size());
