@@ -7,7 +7,8 @@
 
 namespace fuzzing {
 
-// Created on first use under $TMPDIR (or /tmp) and removed at exit.
+// Created on first use under $TMPDIR (or /tmp) and removed at a normal exit; libFuzzer often
+// ends without one, so scripts/fuzz points TMPDIR into the run folder.
 const std::string& scratchFolder();
 
 // Replaces the file at path with exactly these bytes, creating its parent folders.
