@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +14,6 @@
 
 #include "platform/filesystem.h"
 #include "platform/posix/device_files.h"
-#include "platform/posix/directory_listing.h"
-#include "platform/posix/directory_read_ahead.h"
 #include "platform/posix/name_mapping.h"
 
 namespace platform {
@@ -75,11 +75,96 @@ std::string hostPathOf(const char16_t* devicePath) {
     return host;
 }
 
+// The names of one directory, read in one go and sorted by their bytes. The directory stays
+// open while it is enumerated, so that a walk opens each subdirectory relative to its parent
+// instead of resolving the whole path again. Objects are pooled: a walk reuses their buffers
+// instead of allocating for every directory.
+class Enumeration {
+public:
+    ~Enumeration() { release(); }
+
+    bool load(int fd, std::string hostDir) {
+        release();
+        fd_ = fd;
+        hostDir_ = std::move(hostDir);
+        names_.clear();
+        entries_.clear();
+        next_ = 0;
+        if (buffer_.empty()) buffer_.resize(64 * 1024);
+        for (;;) {
+            const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return false;
+            if (got == 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer_.data() + at);
+                at += d->d_reclen;
+                add(d->d_name, d->d_type);
+            }
+        }
+        const char* base = names_.data();
+        std::sort(entries_.begin(), entries_.end(), [base](const Entry& a, const Entry& b) {
+            return std::strcmp(base + a.offset, base + b.offset) < 0;
+        });
+        return true;
+    }
+
+    bool deliver(FindEntry& out) {
+        while (next_ < entries_.size()) {
+            const Entry& e = entries_[next_++];
+            if (hostNameToDevice(names_.data() + e.offset, e.length, out.name, kMaxNameUnits) < 0) continue;
+            out.attributes = e.isDirectory ? kAttributeDirectory : 0;
+            return true;
+        }
+        return false;
+    }
+
+    // The descriptor of this directory when hostDir is one of its entries, else -1.
+    int parentOf(const std::string& hostDir, std::string& name) const {
+        if (fd_ < 0 || hostDir.size() <= hostDir_.size() + 1 || hostDir.compare(0, hostDir_.size(), hostDir_) != 0 ||
+            hostDir[hostDir_.size()] != '/') {
+            return -1;
+        }
+        name.assign(hostDir, hostDir_.size() + 1);
+        return name.find('/') == std::string::npos ? fd_ : -1;
+    }
+
+    void release() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    void add(const char* name, unsigned char type) {
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
+        bool isDirectory = type == DT_DIR;
+        if (type == DT_UNKNOWN) {
+            struct stat info;
+            isDirectory = fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        const std::size_t length = std::strlen(name);
+        entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(length), isDirectory});
+        names_.insert(names_.end(), name, name + length + 1);
+    }
+
+    struct Entry {
+        uint32_t offset;
+        uint32_t length;
+        bool isDirectory;
+    };
+    int fd_ = -1;
+    std::string hostDir_;
+    std::vector<char> buffer_;
+    std::vector<char> names_;
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
 namespace {
 
-DirectoryReadAhead& readAhead() {
-    static DirectoryReadAhead reader;
-    return reader;
+std::vector<std::unique_ptr<Enumeration>>& enumerationPool() {
+    static std::vector<std::unique_ptr<Enumeration>> pool;
+    return pool;
 }
 
 // The enumerations in progress, outermost first: a depth-first walk opens each directory
@@ -90,8 +175,10 @@ std::vector<Enumeration*>& activeEnumerations() {
 }
 
 void giveBack(Enumeration* enumeration) {
-    std::erase(activeEnumerations(), enumeration);
-    readAhead().recycle(enumeration);
+    enumeration->release();
+    auto& active = activeEnumerations();
+    std::erase(active, enumeration);
+    enumerationPool().emplace_back(enumeration);
 }
 
 int openDirectory(const std::string& hostDir) {
@@ -106,20 +193,6 @@ int openDirectory(const std::string& hostDir) {
     return open(hostDir.c_str(), kFlags);
 }
 
-// The listing of hostDir: read ahead already, or read now.
-Enumeration* listingOf(const std::string& hostDir) {
-    if (Enumeration* listing = readAhead().take(hostDir)) return listing;
-    const int fd = openDirectory(hostDir);
-    if (fd < 0) return nullptr;
-    Enumeration* listing = readAhead().newListing();
-    if (!listing->load(fd, hostDir)) {
-        readAhead().recycle(listing);
-        return nullptr;
-    }
-    readAhead().readBelow(*listing);
-    return listing;
-}
-
 }  // namespace
 
 Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
@@ -130,12 +203,19 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     if (length > 1 && pattern[length - 1] == u'\\') --length;
     std::string hostDir;
     if (!hostPathFromDevice(pattern, length, hostDir)) return nullptr;
-    // An enumeration that starts with none in progress starts a new walk.
-    if (activeEnumerations().empty()) readAhead().beginWalk();
-    Enumeration* enumeration = listingOf(hostDir);
-    if (enumeration == nullptr) return nullptr;
-    if (!enumeration->deliver(entry)) {
-        readAhead().recycle(enumeration);
+    const int fd = openDirectory(hostDir);
+    if (fd < 0) return nullptr;
+
+    auto& pool = enumerationPool();
+    Enumeration* enumeration;
+    if (pool.empty()) {
+        enumeration = new Enumeration;
+    } else {
+        enumeration = pool.back().release();
+        pool.pop_back();
+    }
+    if (!enumeration->load(fd, std::move(hostDir)) || !enumeration->deliver(entry)) {
+        giveBack(enumeration);
         return nullptr;
     }
     activeEnumerations().push_back(enumeration);
