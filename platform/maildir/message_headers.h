@@ -20,7 +20,7 @@ struct MessageHeaders {
     bool hasSubject = false;
     std::u16string subject;  // RFC 2047 decoded
     bool hasSender = false;
-    std::u16string sender;   // addr-spec of the first From mailbox
+    std::u16string sender;   // the address alone of the first From mailbox
     std::vector<Recipient> recipients;  // To, then Cc, then Bcc; groups flattened
     bool hasTime = false;
     FILETIME deliveryTime{};  // UTC: newest Received with a readable date, else Date
