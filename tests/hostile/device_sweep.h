@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostile/guarded_host.h"
+#include "tests/support/guarded_host.h"
 
 namespace hostile {
+
+using testing_support::firstFault;
+using testing_support::GuardedRun;
+using testing_support::GuardOptions;
+using testing_support::runGuardedHost;
 
 struct DeviceSweep {
     std::vector<std::vector<std::string>> rows;  // per item type, as listed

@@ -4,14 +4,14 @@
 
 #include <chrono>
 
-#include "tests/hostile/guarded_host.h"
+#include "tests/support/guarded_host.h"
 #include "tests/support/fixture_tree.h"
 
-namespace hostile {
+namespace testing_support {
 namespace {
 
 TEST(GuardedHost, AHostThatNeverEndsIsKilledAtTheDeadline) {
-    testing_support::FixtureTree tree;
+    FixtureTree tree;
     // Reading a script from a FIFO that nobody writes blocks forever.
     tree.fifo("script");
     GuardOptions guard;
@@ -24,7 +24,7 @@ TEST(GuardedHost, AHostThatNeverEndsIsKilledAtTheDeadline) {
 }
 
 TEST(GuardedHost, AFailedScriptLineIsReportedAsAFault) {
-    testing_support::FixtureTree tree;
+    FixtureTree tree;
     GuardOptions guard;
     guard.input = "tap 999999\n";
     const GuardedRun run = runGuardedHost({"--device", tree.root(), "--script", "-"}, guard);
@@ -34,4 +34,4 @@ TEST(GuardedHost, AFailedScriptLineIsReportedAsAFault) {
 }
 
 }  // namespace
-}  // namespace hostile
+}  // namespace testing_support

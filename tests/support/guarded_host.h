@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace hostile {
+namespace testing_support {
 
 struct GuardedRun {
     bool timedOut = false;
@@ -25,4 +25,4 @@ GuardedRun runGuardedHost(const std::vector<std::string>& arguments, const Guard
 // A line of the host's error output that a sanitizer or a failed script step wrote, or "".
 std::string firstFault(const GuardedRun& run);
 
-}  // namespace hostile
+}  // namespace testing_support

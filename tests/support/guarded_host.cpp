@@ -1,4 +1,4 @@
-#include "tests/hostile/guarded_host.h"
+#include "tests/support/guarded_host.h"
 
 #include <grp.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <chrono>
 #include <sstream>
 
-namespace hostile {
+namespace testing_support {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::string firstFault(const GuardedRun& run) {
     return "";
 }
 
-}  // namespace hostile
+}  // namespace testing_support
