@@ -1,6 +1,7 @@
 // Reads one VEVENT or VTODO into an appointment or task record.
 #pragma once
 
+#include <QTimeZone>
 #include <optional>
 #include <string>
 
@@ -8,11 +9,11 @@
 
 namespace platform::pimstore {
 
-// `component` is the VEVENT or VTODO, `timeZones` the VTIMEZONEs of its file. Null when
-// it does not parse.
+// `component` is the VEVENT or VTODO, `timeZones` the VTIMEZONEs of its file, `local` the
+// system's time zone. Null when it does not parse.
 std::optional<PimRecord> readAppointment(const std::string& component, const std::string& timeZones,
-                                         const std::u16string& fallbackIdentity);
+                                         const std::u16string& fallbackIdentity, const QTimeZone& local);
 std::optional<PimRecord> readTask(const std::string& component, const std::string& timeZones,
-                                  const std::u16string& fallbackIdentity);
+                                  const std::u16string& fallbackIdentity, const QTimeZone& local);
 
 }  // namespace platform::pimstore

@@ -46,10 +46,11 @@ std::vector<std::shared_ptr<const PimRecord>> FolderCache::items() {
         files_.clear();
         return items;
     }
+    const QTimeZone local = QTimeZone::systemTimeZone();
     for (const FolderFile& file : listFolderFiles(folder_, suffixOf(kind_))) {
         auto known = files_.find(file.name);
         std::shared_ptr<const FileItems> fileItems =
-            known != files_.end() && known->second->signature == file.signature ? known->second : readFile(file);
+            known != files_.end() && known->second->signature == file.signature ? known->second : readFile(file, local);
         for (const PimRecord& record : fileItems->records)
             items.push_back(std::shared_ptr<const PimRecord>(fileItems, &record));
         current.emplace(file.name, std::move(fileItems));
@@ -58,7 +59,8 @@ std::vector<std::shared_ptr<const PimRecord>> FolderCache::items() {
     return items;
 }
 
-std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const FolderFile& file) const {
+std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const FolderFile& file,
+                                                                    const QTimeZone& local) const {
     auto fileItems = std::make_shared<FileItems>();
     fileItems->signature = file.signature;
     const std::optional<std::string> content = readWholeFile(folder_ + "/" + file.name, kMaxFileBytes);
@@ -72,8 +74,8 @@ std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const Folder
         std::optional<PimRecord> record;
         switch (kind_) {
         case ItemKind::Contact: record = readContact(components[i], fallback); break;
-        case ItemKind::Appointment: record = readAppointment(components[i], timeZones, fallback); break;
-        case ItemKind::Task: record = readTask(components[i], timeZones, fallback); break;
+        case ItemKind::Appointment: record = readAppointment(components[i], timeZones, fallback, local); break;
+        case ItemKind::Task: record = readTask(components[i], timeZones, fallback, local); break;
         }
         if (record) fileItems->records.push_back(std::move(*record));
     }

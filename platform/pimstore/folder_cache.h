@@ -2,6 +2,7 @@
 // they are: a search reads only the files that changed since the last one.
 #pragma once
 
+#include <QTimeZone>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ private:
         std::vector<PimRecord> records;
     };
 
-    std::shared_ptr<const FileItems> readFile(const FolderFile& file) const;
+    std::shared_ptr<const FileItems> readFile(const FolderFile& file, const QTimeZone& local) const;
 
     ItemKind kind_;
     std::string folder_;

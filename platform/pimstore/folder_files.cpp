@@ -31,7 +31,8 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         struct stat info;
-        if (stat((folder + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // Relative to the open folder: the folder's path is not looked up again for every file.
+        if (fstatat(dirfd(directory), name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
         files.push_back(FolderFile{name, signatureOf(info)});
     }
     closedir(directory);

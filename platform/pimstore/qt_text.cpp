@@ -2,9 +2,13 @@
 
 namespace platform::pimstore {
 
-bool toStoreDate(const QDateTime& time, bool dateOnly, DATE& out) {
+bool toStoreDate(const QDateTime& time, bool dateOnly, const QTimeZone& zone, DATE& out) {
     if (!time.isValid()) return false;
-    QDateTime local = dateOnly ? QDateTime(time.date(), QTime(0, 0)) : time.toLocalTime();
+    // Converted through the zone rather than the C library, which looks at the system's zone
+    // files again for every conversion.
+    const QDateTime local = dateOnly                            ? QDateTime(time.date(), QTime(0, 0))
+                            : time.timeSpec() == Qt::LocalTime ? time
+                                                               : time.toTimeZone(zone);
     if (!local.isValid()) return false;
     static const QDate epoch(1899, 12, 30);
     const qint64 days = epoch.daysTo(local.date());

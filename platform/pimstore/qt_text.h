@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <string>
 
 #include "platform/time.h"
@@ -17,8 +18,10 @@ inline QString toQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
 }
 
-// A point in time as a store date in device local time; a day without time of day (all-day
-// items) is that day at midnight. False for an invalid time.
-bool toStoreDate(const QDateTime& time, bool dateOnly, DATE& out);
+// A point in time as a store date in device local time, local being the zone given (the
+// system's, looked up once by the caller: each lookup reads files); a day without time of
+// day (all-day items) and a floating time keep their wall time, an all-day item at midnight.
+// False for an invalid time.
+bool toStoreDate(const QDateTime& time, bool dateOnly, const QTimeZone& local, DATE& out);
 
 }  // namespace platform::pimstore

@@ -98,6 +98,24 @@ TEST_F(AppointmentSearchTest, DatesOfEveryFormReachTheRowInLocalTime) {
                                    }));
 }
 
+TEST_F(AppointmentSearchTest, DatesFollowTheSystemTimeZoneFloatingAndAllDayKeepTheirWallTime) {
+    struct ZoneSet {
+        explicit ZoneSet(const char* zone) { setenv("TZ", zone, 1); }
+        ~ZoneSet() { setenv("TZ", "UTC", 1); }
+    } newYork("America/New_York");
+    tree.file("calendar/a.ics",
+              calendar(event("Tz summer", "DTSTART:20060707T020000Z\r\nDTEND:20060707T100000Z\r\n") +
+                       event("Tz winter", "DTSTART:20060101T220000Z\r\n") +
+                       event("Tz floating", "DTSTART:20060505T140000\r\n") +
+                       event("Tz all day", "DTSTART;VALUE=DATE:20061224\r\n")));
+    EXPECT_EQ(appointments("tz "), (std::vector<std::string>{
+                                       "Tz summer |    7/6/2006 22:--  to  7/7/2006  6:--   ",
+                                       "Tz winter |    1/1/2006 17:--  to  1/1/2006  17:--   ",
+                                       "Tz floating |    5/5/2006 14:--  to  5/5/2006  14:--   ",
+                                       "Tz all day |    12/24/2006 0:--  to  12/24/2006  0:--   ",
+                                   }));
+}
+
 TEST_F(AppointmentSearchTest, EventsComeInFileOrderFilesByName) {
     std::string many;
     for (char c = 'a'; c <= 'l'; ++c) many += event(std::string("Ord ") + c, "UID:ord-" + std::string(1, c) + "\r\n");
