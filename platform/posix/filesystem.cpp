@@ -230,11 +230,16 @@ void findClose(Enumeration* enumeration) {
     if (enumeration != nullptr) giveBack(enumeration);
 }
 
+// An open file with what fstat said of it when it was opened: its size and time are read
+// from there (the same answer, one system call fewer each), and a position still at the start
+// needs no seek.
 class OpenFile {
 public:
-    explicit OpenFile(int fd) : fd(fd) {}
+    OpenFile(int fd, const struct stat& info) : fd(fd), info(info) {}
     ~OpenFile() { close(fd); }
-    int fd;
+    const int fd;
+    const struct stat info;
+    bool atStart = true;
 };
 
 OpenFile* openFileForReading(const char16_t* path) {
@@ -252,33 +257,36 @@ OpenFile* openFileForReading(const char16_t* path) {
         close(fd);
         return nullptr;
     }
-    return new OpenFile(fd);
+    return new OpenFile(fd, info);
 }
 
 int64_t fileSize(OpenFile* file) {
-    struct stat info;
-    if (file == nullptr || fstat(file->fd, &info) != 0) return -1;
-    return static_cast<int64_t>(info.st_size);
+    if (file == nullptr) return -1;
+    return static_cast<int64_t>(file->info.st_size);
 }
 
 bool fileLastWriteTime(OpenFile* file, FILETIME& utc) {
-    struct stat info;
-    if (file == nullptr || fstat(file->fd, &info) != 0) return false;
+    if (file == nullptr) return false;
     constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
-    const int64_t seconds = static_cast<int64_t>(info.st_mtim.tv_sec) + kUnixEpochSeconds;
+    const int64_t seconds = static_cast<int64_t>(file->info.st_mtim.tv_sec) + kUnixEpochSeconds;
     if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10'000'000 + static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100;
+    utc.ticks = static_cast<uint64_t>(seconds) * 10'000'000 + static_cast<uint64_t>(file->info.st_mtim.tv_nsec) / 100;
     return true;
 }
 
 bool setFilePosition(OpenFile* file, int64_t offset) {
-    return file != nullptr && lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+    if (file == nullptr) return false;
+    if (offset == 0 && file->atStart) return true;
+    const bool moved = lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+    file->atStart = moved && offset == 0;
+    return moved;
 }
 
 int64_t readFile(OpenFile* file, void* buffer, std::size_t size) {
     if (file == nullptr) return -1;
     for (;;) {
         const ssize_t n = read(file->fd, buffer, size);
+        if (n > 0) file->atStart = false;
         if (n >= 0) return n;
         if (errno != EINTR) return -1;
     }

@@ -100,6 +100,11 @@ TEST_F(FileSystem, ReadsSizeTimeAndBytes) {
     ASSERT_TRUE(fileLastWriteTime(file, utc));
     EXPECT_EQ(utc.ticks, (1136470020ULL + 11644473600ULL) * 10000000ULL);
     char buffer[8];
+    ASSERT_TRUE(setFilePosition(file, 0));
+    ASSERT_EQ(readFile(file, buffer, sizeof buffer), 8);
+    ASSERT_TRUE(setFilePosition(file, 0)) << "back to the start after a read";
+    ASSERT_EQ(readFile(file, buffer, sizeof buffer), 8);
+    EXPECT_EQ(std::string(buffer, 8), "01234567");
     ASSERT_TRUE(setFilePosition(file, 6));
     EXPECT_EQ(readFile(file, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer, 4), "6789");
