@@ -1,8 +1,6 @@
 #include "platform/pimstore/calendar_reader.h"
 
 #include <KCalendarCore/Event>
-#include <KCalendarCore/ICalFormat>
-#include <KCalendarCore/MemoryCalendar>
 #include <KCalendarCore/Todo>
 #include <QLoggingCategory>
 
@@ -37,20 +35,6 @@ private:
     bool wasEnabled_ = true;
 };
 
-// One component at a time in a calendar of its own, with its file's time zones.
-KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, const std::string& timeZones,
-                                              const QTimeZone& local) {
-    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
-    text += timeZones;
-    text += foldLongLines(component, kFoldWidth);
-    text += "END:VCALENDAR\r\n";
-    KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(local));
-    KCalendarCore::ICalFormat format;
-    const DefaultCriticalsHeld quiet;
-    if (!format.fromRawString(calendar, QByteArray::fromStdString(text))) return {};
-    return calendar;
-}
-
 PimRecord recordOf(const KCalendarCore::Incidence& incidence, const std::string& component,
                    const std::u16string& fallbackIdentity, int textCount) {
     PimRecord record;
@@ -62,9 +46,22 @@ PimRecord recordOf(const KCalendarCore::Incidence& incidence, const std::string&
 
 }  // namespace
 
-std::optional<PimRecord> readAppointment(const std::string& component, const std::string& timeZones,
-                                         const std::u16string& fallbackIdentity, const QTimeZone& local) {
-    auto calendar = parseAlone(component, timeZones, local);
+// One component at a time in a calendar of its own, with its file's time zones.
+KCalendarCore::MemoryCalendar::Ptr CalendarReader::parseAlone(const std::string& component,
+                                                              const std::string& timeZones) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
+    text += timeZones;
+    text += foldLongLines(component, kFoldWidth);
+    text += "END:VCALENDAR\r\n";
+    KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(local_));
+    const DefaultCriticalsHeld quiet;
+    if (!format_.fromRawString(calendar, QByteArray::fromStdString(text))) return {};
+    return calendar;
+}
+
+std::optional<PimRecord> CalendarReader::readAppointment(const std::string& component, const std::string& timeZones,
+                                                         const std::u16string& fallbackIdentity) {
+    auto calendar = parseAlone(component, timeZones);
     if (!calendar) return std::nullopt;
     const KCalendarCore::Event::List events = calendar->rawEvents();
     if (events.isEmpty()) return std::nullopt;
@@ -78,14 +75,14 @@ std::optional<PimRecord> readAppointment(const std::string& component, const std
     set(AppointmentProperty::Location, event.location());
     set(AppointmentProperty::Categories, event.categories().join(QStringLiteral(", ")));
     set(AppointmentProperty::Body, event.description());
-    record.hasFirstDate = toStoreDate(event.dtStart(), event.allDay(), local, record.firstDate);
-    record.hasSecondDate = toStoreDate(event.dtEnd(), event.allDay(), local, record.secondDate);
+    record.hasFirstDate = toStoreDate(event.dtStart(), event.allDay(), record.firstDate);
+    record.hasSecondDate = toStoreDate(event.dtEnd(), event.allDay(), record.secondDate);
     return record;
 }
 
-std::optional<PimRecord> readTask(const std::string& component, const std::string& timeZones,
-                                  const std::u16string& fallbackIdentity, const QTimeZone& local) {
-    auto calendar = parseAlone(component, timeZones, local);
+std::optional<PimRecord> CalendarReader::readTask(const std::string& component, const std::string& timeZones,
+                                                  const std::u16string& fallbackIdentity) {
+    auto calendar = parseAlone(component, timeZones);
     if (!calendar) return std::nullopt;
     const KCalendarCore::Todo::List todos = calendar->rawTodos();
     if (todos.isEmpty()) return std::nullopt;
@@ -94,8 +91,8 @@ std::optional<PimRecord> readTask(const std::string& component, const std::strin
     PimRecord record = recordOf(todo, component, fallbackIdentity, kTaskPropertyCount);
     record.texts[static_cast<int>(TaskProperty::Subject)] = toU16(todo.summary());
     record.texts[static_cast<int>(TaskProperty::Body)] = toU16(todo.description());
-    record.hasFirstDate = toStoreDate(todo.dtStart(), todo.allDay(), local, record.firstDate);
-    record.hasSecondDate = todo.hasDueDate() && toStoreDate(todo.dtDue(), todo.allDay(), local, record.secondDate);
+    record.hasFirstDate = toStoreDate(todo.dtStart(), todo.allDay(), record.firstDate);
+    record.hasSecondDate = todo.hasDueDate() && toStoreDate(todo.dtDue(), todo.allDay(), record.secondDate);
     return record;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/pimstore/folder_cache.h"
 
 #include <QFile>
+#include <ctime>
 
 #include "platform/pimstore/calendar_reader.h"
 #include "platform/pimstore/component_chunks.h"
@@ -46,11 +47,14 @@ std::vector<std::shared_ptr<const PimRecord>> FolderCache::items() {
         files_.clear();
         return items;
     }
-    const QTimeZone local = QTimeZone::systemTimeZone();
+    // The system's time zone as it is now, looked up once for the whole folder.
+    tzset();
+    std::optional<CalendarReader> calendar;
+    if (kind_ != ItemKind::Contact) calendar.emplace(QTimeZone::systemTimeZone());
     for (const FolderFile& file : listFolderFiles(folder_, suffixOf(kind_))) {
         auto known = files_.find(file.name);
         std::shared_ptr<const FileItems> fileItems =
-            known != files_.end() && known->second->signature == file.signature ? known->second : readFile(file, local);
+            known != files_.end() && known->second->signature == file.signature ? known->second : readFile(file, calendar ? &*calendar : nullptr);
         for (const PimRecord& record : fileItems->records)
             items.push_back(std::shared_ptr<const PimRecord>(fileItems, &record));
         current.emplace(file.name, std::move(fileItems));
@@ -60,7 +64,7 @@ std::vector<std::shared_ptr<const PimRecord>> FolderCache::items() {
 }
 
 std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const FolderFile& file,
-                                                                    const QTimeZone& local) const {
+                                                                    CalendarReader* calendar) const {
     auto fileItems = std::make_shared<FileItems>();
     fileItems->signature = file.signature;
     const std::optional<std::string> content = readWholeFile(folder_ + "/" + file.name, kMaxFileBytes);
@@ -74,8 +78,8 @@ std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const Folder
         std::optional<PimRecord> record;
         switch (kind_) {
         case ItemKind::Contact: record = readContact(components[i], fallback); break;
-        case ItemKind::Appointment: record = readAppointment(components[i], timeZones, fallback, local); break;
-        case ItemKind::Task: record = readTask(components[i], timeZones, fallback, local); break;
+        case ItemKind::Appointment: record = calendar->readAppointment(components[i], timeZones, fallback); break;
+        case ItemKind::Task: record = calendar->readTask(components[i], timeZones, fallback); break;
         }
         if (record) fileItems->records.push_back(std::move(*record));
     }

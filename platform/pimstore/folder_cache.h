@@ -2,12 +2,12 @@
 // they are: a search reads only the files that changed since the last one.
 #pragma once
 
-#include <QTimeZone>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/pimstore/calendar_reader.h"
 #include "platform/pimstore/folder_files.h"
 #include "platform/pimstore/pim_record.h"
 
@@ -30,7 +30,8 @@ private:
         std::vector<PimRecord> records;
     };
 
-    std::shared_ptr<const FileItems> readFile(const FolderFile& file, const QTimeZone& local) const;
+    // calendar: the reader of a calendar or task folder, null for contacts.
+    std::shared_ptr<const FileItems> readFile(const FolderFile& file, CalendarReader* calendar) const;
 
     ItemKind kind_;
     std::string folder_;

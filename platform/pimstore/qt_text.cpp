@@ -1,14 +1,26 @@
 #include "platform/pimstore/qt_text.h"
 
+#include <ctime>
+
 namespace platform::pimstore {
 
-bool toStoreDate(const QDateTime& time, bool dateOnly, const QTimeZone& zone, DATE& out) {
+bool toStoreDate(const QDateTime& time, bool dateOnly, DATE& out) {
     if (!time.isValid()) return false;
-    // Converted through the zone rather than the C library, which looks at the system's zone
-    // files again for every conversion.
-    const QDateTime local = dateOnly                            ? QDateTime(time.date(), QTime(0, 0))
-                            : time.timeSpec() == Qt::LocalTime ? time
-                                                               : time.toTimeZone(zone);
+    QDateTime local = time;
+    if (dateOnly) {
+        local = QDateTime(time.date(), QTime(0, 0), Qt::UTC);  // a plain day and time, never converted
+    } else if (time.timeSpec() != Qt::LocalTime) {
+        // The C library's local time: Qt's own conversions look at the system's zone files
+        // again for every date, or search the zone's transitions at great cost.
+        const qint64 msecs = time.toMSecsSinceEpoch();
+        const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+        const std::time_t clock = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        if (localtime_r(&clock, &parts) == nullptr) return false;
+        local = QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+                          QTime(parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(msecs - seconds * 1000)),
+                          Qt::UTC);
+    }
     if (!local.isValid()) return false;
     static const QDate epoch(1899, 12, 30);
     const qint64 days = epoch.daysTo(local.date());

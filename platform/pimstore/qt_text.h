@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTimeZone>
 #include <string>
 
 #include "platform/time.h"
@@ -18,10 +17,9 @@ inline QString toQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
 }
 
-// A point in time as a store date in device local time, local being the zone given (the
-// system's, looked up once by the caller: each lookup reads files); a day without time of
-// day (all-day items) and a floating time keep their wall time, an all-day item at midnight.
-// False for an invalid time.
-bool toStoreDate(const QDateTime& time, bool dateOnly, const QTimeZone& local, DATE& out);
+// A point in time as a store date in device local time, the C library's local time as of
+// the last tzset(); a day without time of day (all-day items) and a floating time keep
+// their wall time, an all-day item at midnight. False for an invalid time.
+bool toStoreDate(const QDateTime& time, bool dateOnly, DATE& out);
 
 }  // namespace platform::pimstore
