@@ -14,6 +14,8 @@
 
 #include "platform/filesystem.h"
 #include "platform/posix/device_files.h"
+#include "platform/posix/directory_listing.h"
+#include "platform/posix/directory_read_ahead.h"
 #include "platform/posix/name_mapping.h"
 
 namespace platform {
@@ -75,89 +77,32 @@ std::string hostPathOf(const char16_t* devicePath) {
     return host;
 }
 
-// The names of one directory, read in one go and sorted by their bytes. The directory stays
-// open while it is enumerated, so that a walk opens each subdirectory relative to its parent
-// instead of resolving the whole path again. Objects are pooled: a walk reuses their buffers
-// instead of allocating for every directory.
+// An enumeration delivers one directory's listing. While the directory is enumerated it
+// stays open when the walk read it itself, so that subdirectories are opened relative to it
+// instead of resolving the whole path again. Objects are pooled: a walk reuses their
+// buffers instead of allocating for every directory.
 class Enumeration {
 public:
     ~Enumeration() { release(); }
 
-    bool load(int fd, std::string hostDir) {
-        release();
-        fd_ = fd;
-        hostDir_ = std::move(hostDir);
-        names_.clear();
-        entries_.clear();
-        next_ = 0;
-        if (buffer_.empty()) buffer_.resize(64 * 1024);
-        for (;;) {
-            const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return false;
-            if (got == 0) break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer_.data() + at);
-                at += d->d_reclen;
-                add(d->d_name, d->d_type);
-            }
-        }
-        const char* base = names_.data();
-        std::sort(entries_.begin(), entries_.end(), [base](const Entry& a, const Entry& b) {
-            return std::strcmp(base + a.offset, base + b.offset) < 0;
-        });
-        return true;
-    }
-
-    bool deliver(FindEntry& out) {
-        while (next_ < entries_.size()) {
-            const Entry& e = entries_[next_++];
-            if (hostNameToDevice(names_.data() + e.offset, e.length, out.name, kMaxNameUnits) < 0) continue;
-            out.attributes = e.isDirectory ? kAttributeDirectory : 0;
-            return true;
-        }
-        return false;
-    }
+    std::unique_ptr<DirectoryListing> listing = std::make_unique<DirectoryListing>();
+    int fd = -1;  // -1 when the listing was read ahead
 
     // The descriptor of this directory when hostDir is one of its entries, else -1.
     int parentOf(const std::string& hostDir, std::string& name) const {
-        if (fd_ < 0 || hostDir.size() <= hostDir_.size() + 1 || hostDir.compare(0, hostDir_.size(), hostDir_) != 0 ||
-            hostDir[hostDir_.size()] != '/') {
+        const std::string& own = listing->hostDir();
+        if (fd < 0 || hostDir.size() <= own.size() + 1 || hostDir.compare(0, own.size(), own) != 0 ||
+            hostDir[own.size()] != '/') {
             return -1;
         }
-        name.assign(hostDir, hostDir_.size() + 1);
-        return name.find('/') == std::string::npos ? fd_ : -1;
+        name.assign(hostDir, own.size() + 1);
+        return name.find('/') == std::string::npos ? fd : -1;
     }
 
     void release() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
+        if (fd >= 0) close(fd);
+        fd = -1;
     }
-
-private:
-    void add(const char* name, unsigned char type) {
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
-        bool isDirectory = type == DT_DIR;
-        if (type == DT_UNKNOWN) {
-            struct stat info;
-            isDirectory = fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        const std::size_t length = std::strlen(name);
-        entries_.push_back(Entry{static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(length), isDirectory});
-        names_.insert(names_.end(), name, name + length + 1);
-    }
-
-    struct Entry {
-        uint32_t offset;
-        uint32_t length;
-        bool isDirectory;
-    };
-    int fd_ = -1;
-    std::string hostDir_;
-    std::vector<char> buffer_;
-    std::vector<char> names_;
-    std::vector<Entry> entries_;
-    std::size_t next_ = 0;
 };
 
 namespace {
@@ -174,11 +119,28 @@ std::vector<Enumeration*>& activeEnumerations() {
     return active;
 }
 
+// The reading ahead of the walk in progress: started when its outermost directory has
+// subdirectories, stopped when that directory's enumeration ends.
+std::unique_ptr<DirectoryReadAhead>& readAhead() {
+    static std::unique_ptr<DirectoryReadAhead> reading;
+    return reading;
+}
+
 void giveBack(Enumeration* enumeration) {
+    if (readAhead()) readAhead()->left(enumeration->listing->hostDir());
     enumeration->release();
     auto& active = activeEnumerations();
     std::erase(active, enumeration);
     enumerationPool().emplace_back(enumeration);
+    if (active.empty()) readAhead().reset();
+}
+
+Enumeration* takeFromPool() {
+    auto& pool = enumerationPool();
+    if (pool.empty()) return new Enumeration;
+    Enumeration* enumeration = pool.back().release();
+    pool.pop_back();
+    return enumeration;
 }
 
 int openDirectory(const std::string& hostDir) {
@@ -190,7 +152,21 @@ int openDirectory(const std::string& hostDir) {
         // Below the mounted root, a name that turned into a link meanwhile is not followed.
         if (parent >= 0) return openat(parent, name.c_str(), kFlags | O_NOFOLLOW);
     }
-    return open(hostDir.c_str(), kFlags);
+    return open(hostDir.c_str(), hostDir == mountedRoot() ? kFlags : kFlags | O_NOFOLLOW);
+}
+
+// Lists the directory: from what was read ahead, or read now.
+bool listDirectory(Enumeration& enumeration, const std::string& hostDir) {
+    DirectoryReadAhead* reading = readAhead().get();
+    if (reading != nullptr && reading->take(hostDir, enumeration.listing)) return enumeration.listing->readable();
+    static std::vector<char> buffer;
+    enumeration.fd = openDirectory(hostDir);
+    if (enumeration.fd < 0 || !enumeration.listing->read(enumeration.fd, hostDir, buffer)) {
+        enumeration.listing->markUnreadable(hostDir);
+        return false;
+    }
+    if (reading != nullptr) reading->readByWalk(*enumeration.listing, enumeration.fd);
+    return true;
 }
 
 }  // namespace
@@ -203,27 +179,25 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     if (length > 1 && pattern[length - 1] == u'\\') --length;
     std::string hostDir;
     if (!hostPathFromDevice(pattern, length, hostDir)) return nullptr;
-    const int fd = openDirectory(hostDir);
-    if (fd < 0) return nullptr;
 
-    auto& pool = enumerationPool();
-    Enumeration* enumeration;
-    if (pool.empty()) {
-        enumeration = new Enumeration;
-    } else {
-        enumeration = pool.back().release();
-        pool.pop_back();
-    }
-    if (!enumeration->load(fd, std::move(hostDir)) || !enumeration->deliver(entry)) {
+    auto& active = activeEnumerations();
+    if (active.empty()) readAhead().reset();
+    Enumeration* enumeration = takeFromPool();
+    if (!listDirectory(*enumeration, hostDir) || !enumeration->listing->deliver(entry)) {
         giveBack(enumeration);
         return nullptr;
     }
-    activeEnumerations().push_back(enumeration);
+    if (active.empty() && enumeration->listing->hasSubdirectories()) {
+        // A walk may begin here: its subdirectories are shared with a reader.
+        readAhead() = std::make_unique<DirectoryReadAhead>();
+        readAhead()->readByWalk(*enumeration->listing, enumeration->fd);
+    }
+    active.push_back(enumeration);
     return enumeration;
 }
 
 bool findNextFile(Enumeration* enumeration, FindEntry& entry) {
-    return enumeration != nullptr && enumeration->deliver(entry);
+    return enumeration != nullptr && enumeration->listing->deliver(entry);
 }
 
 void findClose(Enumeration* enumeration) {

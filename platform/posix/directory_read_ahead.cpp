@@ -1,0 +1,319 @@
+#include "platform/posix/directory_read_ahead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Listings read ahead and not yet taken: enough to keep the reader busy for a while, and a
+// bound on memory whatever the tree.
+constexpr std::size_t kMostReady = 2048;
+// A walk that catches up with the reader sleeps until this many listings are ready, so that
+// the two wake each other once a batch instead of once a directory.
+constexpr std::size_t kBatch = 32;
+// Listings ready ahead of the walk past which the reader counts as well ahead.
+constexpr std::size_t kLead = 64;
+// Deeper than this below the top of its subtree the reader leaves the directories to the
+// walk (it holds a descriptor for every level).
+constexpr std::size_t kDeepest = 64;
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+
+// The order of a depth-first walk that enters subdirectories in byte order of their names:
+// component by component, a directory before everything below it.
+bool walksBefore(const std::string& a, const std::string& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned ca = a[i] == '/' ? 0u : static_cast<unsigned char>(a[i]);
+        const unsigned cb = b[i] == '/' ? 0u : static_cast<unsigned char>(b[i]);
+        if (ca != cb) return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+bool isChildOf(const std::string& path, const std::string& parent) {
+    return path.size() > parent.size() + 1 && path.compare(0, parent.size(), parent) == 0 &&
+           path[parent.size()] == '/' && path.find('/', parent.size() + 1) == std::string::npos;
+}
+
+// The host names of a directory's subdirectories, packed.
+struct Subdirectories {
+    std::string names;
+    std::vector<std::size_t> ends;
+
+    void copyFrom(const DirectoryListing& listing) {
+        names.clear();
+        ends.clear();
+        listing.forEachSubdirectory([this](const char* name, std::size_t length) {
+            names.append(name, length);
+            ends.push_back(names.size());
+        });
+    }
+    std::size_t size() const { return ends.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(names).substr(start, ends[i] - start);
+    }
+};
+
+}  // namespace
+
+// A subtree the reader lists, in walk order.
+struct DirectoryReadAhead::Claim {
+    explicit Claim(std::string root) : root(std::move(root)) {}
+    const std::string root;
+    std::deque<std::unique_ptr<DirectoryListing>> ready;
+    bool done = false;       // the reader has listed all it will of it
+    bool abandoned = false;  // the walk passed it over, or went past it
+};
+
+// A directory the walk read itself and whose subdirectories are still to come, or a claimed
+// subtree the walk has entered (claim set).
+struct DirectoryReadAhead::Scope {
+    std::string hostDir;
+    int fd = -1;
+    Subdirectories subdirectories;
+    std::size_t nextUnclaimed = 0;
+    std::size_t afterReaderClaim = 0;  // the subdirectory after the reader's newest claim here
+    std::deque<std::shared_ptr<Claim>> claims;  // the reader's, among the subdirectories, in order
+    std::shared_ptr<Claim> claim;
+};
+
+DirectoryReadAhead::DirectoryReadAhead() : reader_(&DirectoryReadAhead::readOnThread, this) {}
+
+DirectoryReadAhead::~DirectoryReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    readerWakes_.notify_one();
+    reader_.join();
+}
+
+std::unique_ptr<DirectoryListing> DirectoryReadAhead::spareListing() {
+    if (spare_.empty()) return std::make_unique<DirectoryListing>();
+    std::unique_ptr<DirectoryListing> listing = std::move(spare_.back());
+    spare_.pop_back();
+    return listing;
+}
+
+void DirectoryReadAhead::abandon(Claim& claim) {
+    if (claim.abandoned) return;
+    claim.abandoned = true;
+    buffered_ -= claim.ready.size();
+    for (auto& listing : claim.ready) spare_.push_back(std::move(listing));
+    claim.ready.clear();
+    --outstandingClaims_;
+    if (readerBlocked_ || readerWaiting_) readerWakes_.notify_one();
+}
+
+bool DirectoryReadAhead::take(const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing) {
+    std::unique_lock lock(mutex_);
+    if (scopes_.empty()) return false;
+    if (scopes_.back().claim) return takeFromClaim(*scopes_.back().claim, hostDir, listing, lock);
+    Scope& top = scopes_.back();
+    if (!isChildOf(hostDir, top.hostDir)) return false;
+    while (!top.claims.empty() && walksBefore(top.claims.front()->root, hostDir)) {
+        abandon(*top.claims.front());  // a subdirectory the walk passed over
+        top.claims.pop_front();
+    }
+    if (!top.claims.empty() && top.claims.front()->root == hostDir) {
+        std::shared_ptr<Claim> claim = top.claims.front();
+        scopes_.push_back(Scope{});
+        scopes_.back().claim = claim;
+        return takeFromClaim(*claim, hostDir, listing, lock);
+    }
+    // The walk reads it itself: neither it nor anything before it is for the reader now.
+    const std::size_t parentLength = top.hostDir.size() + 1;
+    const std::string_view name = std::string_view(hostDir).substr(parentLength);
+    while (top.nextUnclaimed < top.subdirectories.size() && top.subdirectories[top.nextUnclaimed] <= name)
+        ++top.nextUnclaimed;
+    return false;
+}
+
+bool DirectoryReadAhead::takeFromClaim(Claim& claim, const std::string& hostDir,
+                                       std::unique_ptr<DirectoryListing>& listing, std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        while (!claim.ready.empty() && walksBefore(claim.ready.front()->hostDir(), hostDir)) {
+            spare_.push_back(std::move(claim.ready.front()));  // a directory the walk passed over
+            claim.ready.pop_front();
+            --buffered_;
+        }
+        if (!claim.ready.empty() && claim.ready.front()->hostDir() == hostDir) {
+            listing.swap(claim.ready.front());
+            spare_.push_back(std::move(claim.ready.front()));
+            claim.ready.pop_front();
+            --buffered_;
+            if (readerBlocked_ && buffered_ + kBatch <= kMostReady) readerWakes_.notify_one();
+            return true;
+        }
+        // Not read ahead after all (too deep, or out of descriptors): the walk reads it.
+        if (!claim.ready.empty() || claim.done) return false;
+        walkWaiting_ = true;
+        walkWakes_.wait(lock);
+        walkWaiting_ = false;
+    }
+}
+
+void DirectoryReadAhead::readByWalk(const DirectoryListing& listing, int fd) {
+    if (!listing.hasSubdirectories()) return;
+    std::lock_guard lock(mutex_);
+    scopes_.push_back(Scope{});
+    Scope& scope = scopes_.back();
+    scope.hostDir = listing.hostDir();
+    scope.fd = fd;
+    scope.subdirectories.copyFrom(listing);
+    if (readerWaiting_) readerWakes_.notify_one();
+}
+
+void DirectoryReadAhead::left(const std::string& hostDir) {
+    std::lock_guard lock(mutex_);
+    while (!scopes_.empty()) {
+        Scope& top = scopes_.back();
+        if (top.claim) {
+            if (top.claim->root != hostDir) break;
+            // Taken to its end: the claim leaves the directory it came from.
+            std::shared_ptr<Claim> claim = std::move(top.claim);
+            scopes_.pop_back();
+            if (!scopes_.empty() && !scopes_.back().claims.empty() && scopes_.back().claims.front() == claim)
+                scopes_.back().claims.pop_front();
+            abandon(*claim);
+        } else {
+            if (top.hostDir != hostDir) break;
+            for (auto& claim : top.claims) abandon(*claim);
+            scopes_.pop_back();
+        }
+    }
+}
+
+bool DirectoryReadAhead::pickClaim(std::shared_ptr<Claim>& claim, int& fd) {
+    if (scopes_.empty()) return false;
+    // While claims are outstanding, a new one must come after them in walk order: from the
+    // scope of the newest or one further out. Otherwise the outermost scope gives the
+    // largest subtrees, furthest ahead of the walk.
+    const std::size_t innermost = outstandingClaims_ > 0 ? std::min(claimDepth_, scopes_.size() - 1) : scopes_.size() - 1;
+    auto claimable = [](const Scope& s) { return !s.claim && s.nextUnclaimed < s.subdirectories.size(); };
+    std::size_t depth = 0;
+    bool found = false;
+    if (outstandingClaims_ > 0) {
+        for (std::size_t i = innermost + 1; i-- > 0;) {
+            if (claimable(scopes_[i])) {
+                depth = i;
+                found = true;
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i <= innermost && !found; ++i) {
+            if (claimable(scopes_[i])) {
+                depth = i;
+                found = true;
+            }
+        }
+    }
+    if (!found) return false;
+    Scope& scope = scopes_[depth];
+    // Unless the reader is well ahead, the subdirectory after its last claim here is left to
+    // the walk, so that both read at once instead of the walk waiting for the reader's next
+    // subtree; once well ahead, the reader takes more of the work.
+    if (buffered_ < kLead && scope.nextUnclaimed == scope.afterReaderClaim &&
+        scope.nextUnclaimed + 1 < scope.subdirectories.size())
+        ++scope.nextUnclaimed;
+    const std::string name(scope.subdirectories[scope.nextUnclaimed++]);
+    scope.afterReaderClaim = scope.nextUnclaimed;
+    // Opened while the walk cannot close the parent.
+    fd = openat(scope.fd, name.c_str(), kOpenFlags);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) readerOutOfDescriptors_ = true;
+    claim = std::make_shared<Claim>(scope.hostDir + "/" + name);
+    scope.claims.push_back(claim);
+    ++outstandingClaims_;
+    claimDepth_ = depth;
+    return true;
+}
+
+void DirectoryReadAhead::readOnThread() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        std::shared_ptr<Claim> claim;
+        int fd = -1;
+        if (readerOutOfDescriptors_ || buffered_ >= kMostReady || !pickClaim(claim, fd)) {
+            readerWaiting_ = true;
+            readerWakes_.wait(lock);
+            readerWaiting_ = false;
+            continue;
+        }
+        lock.unlock();
+        // A subtree that cannot be opened is left to the walk, which finds its listing missing.
+        if (fd >= 0) {
+            std::string hostDir = claim->root;
+            readSubtree(*claim, fd, hostDir, 0);
+            close(fd);
+        }
+        lock.lock();
+        claim->done = true;
+        if (walkWaiting_) walkWakes_.notify_one();
+    }
+}
+
+bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir, std::size_t depth) {
+    thread_local std::vector<char> buffer;
+    thread_local std::vector<Subdirectories> levels(kDeepest);
+    std::unique_ptr<DirectoryListing> listing;
+    {
+        std::lock_guard lock(mutex_);
+        listing = spareListing();
+    }
+    if (!listing->read(fd, hostDir, buffer)) listing->markUnreadable(hostDir);
+    Subdirectories& below = levels[depth];
+    below.copyFrom(*listing);
+    if (!publish(claim, std::move(listing))) return false;
+    if (depth + 1 >= kDeepest) return true;  // the walk reads what lies deeper
+    const std::size_t length = hostDir.size();
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        hostDir.resize(length);
+        hostDir.append(1, '/').append(below[i]);
+        const int child = openat(fd, hostDir.c_str() + length + 1, kOpenFlags);
+        if (child < 0) {
+            if (errno == EMFILE || errno == ENFILE) {
+                readerOutOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
+                return false;
+            }
+            std::unique_ptr<DirectoryListing> unreadable;
+            {
+                std::lock_guard lock(mutex_);
+                unreadable = spareListing();
+            }
+            unreadable->markUnreadable(hostDir);
+            if (!publish(claim, std::move(unreadable))) return false;
+            continue;
+        }
+        const bool more = readSubtree(claim, child, hostDir, depth + 1);
+        close(child);
+        if (!more) return false;
+    }
+    hostDir.resize(length);
+    return true;
+}
+
+bool DirectoryReadAhead::publish(Claim& claim, std::unique_ptr<DirectoryListing> listing) {
+    std::unique_lock lock(mutex_);
+    if (stopping_ || claim.abandoned) {
+        spare_.push_back(std::move(listing));
+        return false;
+    }
+    claim.ready.push_back(std::move(listing));
+    ++buffered_;
+    if (walkWaiting_ && claim.ready.size() >= kBatch) walkWakes_.notify_one();
+    while (buffered_ >= kMostReady && !stopping_ && !claim.abandoned) {
+        readerBlocked_ = true;
+        if (walkWaiting_) walkWakes_.notify_one();
+        readerWakes_.wait(lock);
+        readerBlocked_ = false;
+    }
+    return !stopping_ && !claim.abandoned;
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// Reads directories ahead of a depth-first walk on a second core. The walk enters
+// subdirectories in byte order of their names; whole subtrees further on in that order are
+// claimed by a reader thread, which lists every directory in them while the walk reads the
+// ones before by itself. The walk then takes the reader's listings in its own order, so what
+// it delivers is the same, and the kernel's work of opening and reading directories is
+// shared between two cores. Listings read ahead are bounded in number, whatever the tree.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/directory_listing.h"
+
+namespace platform {
+
+class DirectoryReadAhead {
+public:
+    DirectoryReadAhead();
+    ~DirectoryReadAhead();  // stops the reader and waits for it
+
+    DirectoryReadAhead(const DirectoryReadAhead&) = delete;
+    DirectoryReadAhead& operator=(const DirectoryReadAhead&) = delete;
+
+    // The walk is about to enter hostDir. True, with its listing swapped into listing (the
+    // one given back is reused), when the reader has it; false when the walk is to read it
+    // itself and then say so with readByWalk.
+    bool take(const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing);
+
+    // The walk has read listing itself from fd, which stays open until it calls left for it.
+    void readByWalk(const DirectoryListing& listing, int fd);
+
+    // The walk has enumerated hostDir to its end, or given it up.
+    void left(const std::string& hostDir);
+
+private:
+    struct Claim;
+    struct Scope;
+
+    void readOnThread();
+    bool pickClaim(std::shared_ptr<Claim>& claim, int& fd);
+    // Reads the claimed subtree below the directory open as fd; false when the reader stops.
+    bool readSubtree(Claim& claim, int fd, std::string& hostDir, std::size_t depth);
+    bool publish(Claim& claim, std::unique_ptr<DirectoryListing> listing);
+    void abandon(Claim& claim);
+    bool takeFromClaim(Claim& claim, const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing,
+                       std::unique_lock<std::mutex>& lock);
+    std::unique_ptr<DirectoryListing> spareListing();
+
+    std::mutex mutex_;
+    std::condition_variable walkWakes_;
+    std::condition_variable readerWakes_;
+    // What the walk is inside, outermost first: directories it read itself that have
+    // subdirectories, and the reader's subtrees it has entered.
+    std::vector<Scope> scopes_;
+    std::size_t buffered_ = 0;        // listings read ahead and not yet taken
+    std::size_t outstandingClaims_ = 0;
+    std::size_t claimDepth_ = 0;      // the scope that the reader's newest claim came from
+    std::vector<std::unique_ptr<DirectoryListing>> spare_;
+    bool stopping_ = false;
+    bool walkWaiting_ = false;
+    bool readerWaiting_ = false;
+    bool readerBlocked_ = false;      // waiting for room
+    bool readerOutOfDescriptors_ = false;  // the reader's own: it claims nothing more
+    std::thread reader_;
+};
+
+}  // namespace platform
