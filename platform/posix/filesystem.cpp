@@ -1,10 +1,7 @@
 // The device's file system over a host folder: read only, never entering a symbolic link,
 // never blocking on a special file.
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <string>
