@@ -28,6 +28,9 @@ public:
 
     bool hasSubdirectories() const;
 
+    // The bytes its names take.
+    std::size_t footprint() const { return hostNames_.size() + entries_.size() * sizeof(Entry); }
+
     // Calls visit(name, length) with the host name of every subdirectory, in order.
     template <typename Visit>
     void forEachSubdirectory(Visit visit) const {

@@ -9,9 +9,10 @@ namespace platform {
 
 namespace {
 
-// Listings read ahead and not yet taken: enough to keep the reader busy for a while, and a
-// bound on memory whatever the tree.
+// Listings read ahead and not yet taken, in number and in bytes: enough to keep the reader
+// busy for a while, and a bound on memory whatever the tree.
 constexpr std::size_t kMostReady = 2048;
+constexpr std::size_t kMostReadyBytes = std::size_t{2} << 20;
 // A walk that catches up with the reader sleeps until this many listings are ready, so that
 // the two wake each other once a batch instead of once a directory.
 constexpr std::size_t kBatch = 32;
@@ -103,11 +104,24 @@ std::unique_ptr<DirectoryListing> DirectoryReadAhead::spareListing() {
 void DirectoryReadAhead::abandon(Claim& claim) {
     if (claim.abandoned) return;
     claim.abandoned = true;
-    buffered_ -= claim.ready.size();
-    for (auto& listing : claim.ready) spare_.push_back(std::move(listing));
-    claim.ready.clear();
+    while (!claim.ready.empty()) spare_.push_back(popReady(claim));
     --outstandingClaims_;
     if (readerBlocked_ || readerWaiting_) readerWakes_.notify_one();
+}
+
+bool DirectoryReadAhead::hasRoom() const {
+    return buffered_ < kMostReady && bufferedBytes_ < kMostReadyBytes;
+}
+
+std::unique_ptr<DirectoryListing> DirectoryReadAhead::popReady(Claim& claim) {
+    std::unique_ptr<DirectoryListing> listing = std::move(claim.ready.front());
+    claim.ready.pop_front();
+    buffered_ -= 1;
+    bufferedBytes_ -= listing->footprint();
+    // Woken once a batch has room again, not for every listing taken.
+    if (readerBlocked_ && buffered_ + kBatch <= kMostReady && bufferedBytes_ + kMostReadyBytes / 16 <= kMostReadyBytes)
+        readerWakes_.notify_one();
+    return listing;
 }
 
 bool DirectoryReadAhead::take(const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing) {
@@ -138,16 +152,12 @@ bool DirectoryReadAhead::takeFromClaim(Claim& claim, const std::string& hostDir,
                                        std::unique_ptr<DirectoryListing>& listing, std::unique_lock<std::mutex>& lock) {
     for (;;) {
         while (!claim.ready.empty() && walksBefore(claim.ready.front()->hostDir(), hostDir)) {
-            spare_.push_back(std::move(claim.ready.front()));  // a directory the walk passed over
-            claim.ready.pop_front();
-            --buffered_;
+            spare_.push_back(popReady(claim));  // a directory the walk passed over
         }
         if (!claim.ready.empty() && claim.ready.front()->hostDir() == hostDir) {
-            listing.swap(claim.ready.front());
-            spare_.push_back(std::move(claim.ready.front()));
-            claim.ready.pop_front();
-            --buffered_;
-            if (readerBlocked_ && buffered_ + kBatch <= kMostReady) readerWakes_.notify_one();
+            std::unique_ptr<DirectoryListing> taken = popReady(claim);
+            listing.swap(taken);
+            spare_.push_back(std::move(taken));
             return true;
         }
         // Not read ahead after all (too deep, or out of descriptors): the walk reads it.
@@ -239,7 +249,7 @@ void DirectoryReadAhead::readOnThread() {
     while (!stopping_) {
         std::shared_ptr<Claim> claim;
         int fd = -1;
-        if (readerOutOfDescriptors_ || buffered_ >= kMostReady || !pickClaim(claim, fd)) {
+        if (readerOutOfDescriptors_ || !hasRoom() || !pickClaim(claim, fd)) {
             readerWaiting_ = true;
             readerWakes_.wait(lock);
             readerWaiting_ = false;
@@ -304,10 +314,11 @@ bool DirectoryReadAhead::publish(Claim& claim, std::unique_ptr<DirectoryListing>
         spare_.push_back(std::move(listing));
         return false;
     }
+    buffered_ += 1;
+    bufferedBytes_ += listing->footprint();
     claim.ready.push_back(std::move(listing));
-    ++buffered_;
     if (walkWaiting_ && claim.ready.size() >= kBatch) walkWakes_.notify_one();
-    while (buffered_ >= kMostReady && !stopping_ && !claim.abandoned) {
+    while (!hasRoom() && !stopping_ && !claim.abandoned) {
         readerBlocked_ = true;
         if (walkWaiting_) walkWakes_.notify_one();
         readerWakes_.wait(lock);

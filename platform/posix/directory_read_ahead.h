@@ -50,6 +50,9 @@ private:
     bool takeFromClaim(Claim& claim, const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing,
                        std::unique_lock<std::mutex>& lock);
     std::unique_ptr<DirectoryListing> spareListing();
+    bool hasRoom() const;
+    // Takes the oldest listing out of the claim.
+    std::unique_ptr<DirectoryListing> popReady(Claim& claim);
 
     std::mutex mutex_;
     std::condition_variable walkWakes_;
@@ -58,6 +61,7 @@ private:
     // subdirectories, and the reader's subtrees it has entered.
     std::vector<Scope> scopes_;
     std::size_t buffered_ = 0;        // listings read ahead and not yet taken
+    std::size_t bufferedBytes_ = 0;   // and their names' bytes
     std::size_t outstandingClaims_ = 0;
     std::size_t claimDepth_ = 0;      // the scope that the reader's newest claim came from
     std::vector<std::unique_ptr<DirectoryListing>> spare_;
