@@ -1,11 +1,15 @@
-// The inner loops every search runs once per item: name tests, upper-casing, content scan.
+// The inner loops every search runs once per item: name tests, upper-casing, content scan,
+// and the conversions of names, paths and dates on the way.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "core/date_text.h"
 #include "core/fixed_text.h"
 #include "core/text_match.h"
+#include "platform/filesystem.h"
+#include "platform/posix/name_mapping.h"
 #include "platform/text_case.h"
 
 using namespace quarrix;
@@ -52,6 +56,36 @@ void BM_ContentScan(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_ContentScan)->Arg(4 << 10)->Arg(1 << 20);
+
+// Every name the walk meets is turned from host UTF-8 into a device name.
+void BM_HostNameToDevice(benchmark::State& state) {
+    const std::string name = state.range(0) == 0 ? "Quarterly budget review 2006 final version.xls"
+                                                 : "R\xC3\xA9sum\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC.doc";
+    char16_t out[platform::kMaxNameUnits];
+    for (auto _ : state) benchmark::DoNotOptimize(platform::hostNameToDevice(name.data(), name.size(), out, platform::kMaxNameUnits));
+}
+BENCHMARK(BM_HostNameToDevice)->Arg(0)->Arg(1);
+
+// Every file opened (a help page, a listed file's size and date) has its path turned back.
+void BM_DevicePathToHost(benchmark::State& state) {
+    const std::u16string path = u"\\My Documents\\Reports\\2006\\Quarterly budget review final version.xls";
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(platform::deviceTextToHost(path.data(), path.size(), out));
+    }
+}
+BENCHMARK(BM_DevicePathToHost);
+
+void BM_FormatDateTime(benchmark::State& state) {
+    const platform::SYSTEMTIME time{2006, 12, 0, 24, 18, 5, 0, 0};
+    char16_t out[40];
+    for (auto _ : state) {
+        formatDateTime(time, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_FormatDateTime);
 
 }  // namespace
 
