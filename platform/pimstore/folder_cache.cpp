@@ -1,6 +1,7 @@
 #include "platform/pimstore/folder_cache.h"
 
 #include <QFile>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/pimstore/calendar_reader.h"
@@ -9,6 +10,13 @@
 #include "platform/pimstore/qt_text.h"
 
 namespace platform::pimstore {
+
+// The records parsed from one file, and which component each came from.
+struct FolderCache::FileItems {
+    std::vector<PimRecord> records;
+    std::vector<int> recordOfComponent;  // -1 for a component that does not parse
+    std::size_t bytes = 0;               // the memory they take, near enough
+};
 
 namespace {
 
@@ -33,57 +41,144 @@ std::u16string positionIdentity(const std::string& fileName, std::size_t index) 
                  QString::number(index + 1));
 }
 
+// The heap a block of that many bytes takes, with the allocator's own share.
+std::size_t heapBytes(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
+
+template <typename Text>
+std::size_t textBytes(const Text& text) {
+    // A short text lives inside its string, with nothing on the heap.
+    return text.capacity() < sizeof(Text) / sizeof(typename Text::value_type)
+               ? 0
+               : heapBytes((text.capacity() + 1) * sizeof(typename Text::value_type));
+}
+
+std::size_t bytesOf(const PimRecord& record) {
+    std::size_t bytes = sizeof record + textBytes(record.identity) + textBytes(record.source) +
+                        heapBytes(record.texts.capacity() * sizeof(std::u16string));
+    for (const std::u16string& text : record.texts) bytes += textBytes(text);
+    return bytes;
+}
+
 }  // namespace
 
 void FolderCache::setFolder(const std::string& folder) {
     folder_ = folder;
-    files_.clear();
+    files_ = std::make_shared<std::vector<FileState>>();
+    keptBytes_ = 0;
 }
 
-std::vector<std::shared_ptr<const PimRecord>> FolderCache::items() {
-    std::map<std::string, std::shared_ptr<const FileItems>> current;
-    std::vector<std::shared_ptr<const PimRecord>> items;
-    if (folder_.empty()) {
-        files_.clear();
-        return items;
+std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
+    auto current = std::make_shared<std::vector<FileState>>();
+    std::unique_ptr<CalendarReader> calendar;
+    keptBytes_ = 0;
+    if (!folder_.empty()) {
+        std::vector<FolderFile> listed = listFolderFiles(folder_, suffixOf(kind_));
+        current->resize(listed.size());
+        // What stays as it was keeps its kept items; the rest is read below, while the
+        // budget lasts parsed and kept at once.
+        std::vector<bool> unchanged(listed.size(), false);
+        auto known = files_->begin();
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            while (known != files_->end() && known->name < listed[i].name) ++known;
+            if (known == files_->end() || known->name != listed[i].name || known->signature != listed[i].signature)
+                continue;
+            unchanged[i] = true;
+            (*current)[i] = *known;
+            keptBytes_ += known->kept ? known->kept->bytes : 0;
+        }
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (unchanged[i]) continue;
+            FileState& state = (*current)[i];
+            state.name = std::move(listed[i].name);
+            state.signature = listed[i].signature;
+            const std::optional<std::string> content = readWholeFile(folder_ + "/" + state.name, kMaxFileBytes);
+            if (!content) continue;
+            if (keptBytes_ >= keptBytesLimit_) {
+                // Past the budget only the components are counted; the file is parsed when reached.
+                state.components = splitComponents(*content, componentOf(kind_)).size();
+                continue;
+            }
+            std::shared_ptr<const FileItems> items = parse(state.name, *content, calendar);
+            state.components = items->recordOfComponent.size();
+            if (keptBytes_ + items->bytes <= keptBytesLimit_) {
+                state.kept = std::move(items);
+                keptBytes_ += state.kept->bytes;
+            }
+        }
     }
-    // The system's time zone as it is now, looked up once for the whole folder.
-    tzset();
-    std::optional<CalendarReader> calendar;
-    if (kind_ != ItemKind::Contact) calendar.emplace(QTimeZone::systemTimeZone());
-    for (const FolderFile& file : listFolderFiles(folder_, suffixOf(kind_))) {
-        auto known = files_.find(file.name);
-        std::shared_ptr<const FileItems> fileItems =
-            known != files_.end() && known->second->signature == file.signature ? known->second : readFile(file, calendar ? &*calendar : nullptr);
-        for (const PimRecord& record : fileItems->records)
-            items.push_back(std::shared_ptr<const PimRecord>(fileItems, &record));
-        current.emplace(file.name, std::move(fileItems));
-    }
-    files_ = std::move(current);
-    return items;
+    files_ = current;
+    return std::unique_ptr<Snapshot>(new Snapshot(*this, folder_, std::move(current), std::move(calendar)));
 }
 
-std::shared_ptr<const FolderCache::FileItems> FolderCache::readFile(const FolderFile& file,
-                                                                    CalendarReader* calendar) const {
-    auto fileItems = std::make_shared<FileItems>();
-    fileItems->signature = file.signature;
-    const std::optional<std::string> content = readWholeFile(folder_ + "/" + file.name, kMaxFileBytes);
-    if (!content) return fileItems;
+std::shared_ptr<const FolderCache::FileItems> FolderCache::read(const std::string& folder, const std::string& fileName,
+                                                                std::unique_ptr<CalendarReader>& calendar) const {
+    const std::optional<std::string> content = readWholeFile(folder + "/" + fileName, kMaxFileBytes);
+    if (!content) return std::make_shared<FileItems>();
+    return parse(fileName, *content, calendar);
+}
 
+std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const std::string& fileName,
+                                                                 const std::string& content,
+                                                                 std::unique_ptr<CalendarReader>& calendar) const {
+    auto items = std::make_shared<FileItems>();
     std::string timeZones;
     const std::vector<std::string> components =
-        splitComponents(*content, componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &timeZones);
+        splitComponents(content, componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &timeZones);
+    if (kind_ != ItemKind::Contact && !calendar) {
+        // The system's time zone as it is now, looked up once for the whole search.
+        tzset();
+        calendar = std::make_unique<CalendarReader>(QTimeZone::systemTimeZone());
+    }
     for (std::size_t i = 0; i < components.size(); ++i) {
-        const std::u16string fallback = positionIdentity(file.name, i);
+        const std::u16string fallback = positionIdentity(fileName, i);
         std::optional<PimRecord> record;
         switch (kind_) {
         case ItemKind::Contact: record = readContact(components[i], fallback); break;
         case ItemKind::Appointment: record = calendar->readAppointment(components[i], timeZones, fallback); break;
         case ItemKind::Task: record = calendar->readTask(components[i], timeZones, fallback); break;
         }
-        if (record) fileItems->records.push_back(std::move(*record));
+        items->recordOfComponent.push_back(record ? static_cast<int>(items->records.size()) : -1);
+        if (record) {
+            items->bytes += bytesOf(*record);
+            items->records.push_back(std::move(*record));
+        }
     }
-    return fileItems;
+    return items;
+}
+
+void FolderCache::offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items) {
+    if (folder != folder_ || index >= files_->size() || keptBytes_ + items->bytes > keptBytesLimit_) return;
+    FileState& state = (*files_)[index];
+    if (state.kept) return;
+    state.kept = items;
+    keptBytes_ += items->bytes;
+}
+
+FolderCache::Snapshot::Snapshot(FolderCache& cache, std::string folder,
+                                std::shared_ptr<const std::vector<FileState>> files,
+                                std::unique_ptr<CalendarReader> calendar)
+    : cache_(cache), folder_(std::move(folder)), files_(std::move(files)), calendar_(std::move(calendar)) {
+    std::size_t total = 0;
+    for (const FileState& file : *files_) ends_.push_back(total += file.components);
+}
+
+FolderCache::Snapshot::~Snapshot() = default;
+
+std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t position) {
+    const auto end = std::upper_bound(ends_.begin(), ends_.end(), position);
+    if (end == ends_.end()) return nullptr;
+    const std::size_t file = static_cast<std::size_t>(end - ends_.begin());
+    if (file != currentFile_) {
+        // One file parsed at a time: the search goes through the folder in order.
+        const FileState& state = (*files_)[file];
+        current_ = state.kept ? state.kept : cache_.read(folder_, state.name, calendar_);
+        // Kept for the next search while there is room, unless the folder was read anew since.
+        if (!state.kept && cache_.files_ == files_) cache_.offer(folder_, file, current_);
+        currentFile_ = file;
+    }
+    const std::size_t component = position - (file == 0 ? 0 : ends_[file - 1]);
+    if (component >= current_->recordOfComponent.size() || current_->recordOfComponent[component] < 0) return nullptr;
+    return std::shared_ptr<const PimRecord>(current_, &current_->records[current_->recordOfComponent[component]]);
 }
 
 }  // namespace platform::pimstore

@@ -1,41 +1,89 @@
-// The items of one store folder, read from its files and kept while the files stay as
-// they are: a search reads only the files that changed since the last one.
+// The items of one store folder, read from its files. A search sees the folder as it stands
+// when the search starts (which files, how many components each) and parses a file when it
+// reaches that file's items. What was parsed is kept for the next search while its file
+// stays as it is, up to a budget; files past the budget are parsed again at every search, so
+// that memory stays bounded however many items the folder holds.
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/pimstore/calendar_reader.h"
 #include "platform/pimstore/folder_files.h"
 #include "platform/pimstore/pim_record.h"
 
 namespace platform::pimstore {
 
+class CalendarReader;
+
 class FolderCache {
 public:
-    explicit FolderCache(ItemKind kind) : kind_(kind) {}
+    static constexpr std::size_t kDefaultKeptBytes = std::size_t{8} << 20;
+
+    // keptBytes: how much parsed data is kept from one search to the next.
+    explicit FolderCache(ItemKind kind, std::size_t keptBytes = kDefaultKeptBytes)
+        : kind_(kind), keptBytesLimit_(keptBytes) {}
 
     // A new host folder; everything read from the old one is dropped.
     void setFolder(const std::string& folder);
 
-    // Every item of the folder as it stands now, in folder order: files by name, items by
-    // their place in the file.
-    std::vector<std::shared_ptr<const PimRecord>> items();
+    class Snapshot;
+    // The folder as it stands now, for one search.
+    std::unique_ptr<Snapshot> snapshot();
+
+    // The parsed data kept now, in bytes.
+    std::size_t keptBytes() const { return keptBytes_; }
 
 private:
-    struct FileItems {
+    struct FileItems;
+    struct FileState {
+        std::string name;
         FileSignature signature;
-        std::vector<PimRecord> records;
+        std::size_t components = 0;
+        std::shared_ptr<const FileItems> kept;  // null when it is parsed at every search
     };
 
-    // calendar: the reader of a calendar or task folder, null for contacts.
-    std::shared_ptr<const FileItems> readFile(const FolderFile& file, CalendarReader* calendar) const;
+    std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
+                                           std::unique_ptr<CalendarReader>& calendar) const;
+    std::shared_ptr<const FileItems> read(const std::string& folder, const std::string& fileName,
+                                          std::unique_ptr<CalendarReader>& calendar) const;
+    // Keeps a file's items parsed during a search, while there is room.
+    void offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items);
 
     ItemKind kind_;
+    std::size_t keptBytesLimit_;
+    std::size_t keptBytes_ = 0;
     std::string folder_;
-    std::map<std::string, std::shared_ptr<const FileItems>> files_;
+    // By name; a search's snapshot shares it until the next search lists the folder anew.
+    std::shared_ptr<std::vector<FileState>> files_ = std::make_shared<std::vector<FileState>>();
+};
+
+// The items of a folder by position, in folder order: files by name, items by their place
+// in the file.
+class FolderCache::Snapshot {
+public:
+    ~Snapshot();
+
+    std::size_t count() const { return ends_.empty() ? 0 : ends_.back(); }
+
+    // The item at a 0-based position; null for a component that does not parse, or one that
+    // its file no longer holds.
+    std::shared_ptr<const PimRecord> record(std::size_t position);
+
+private:
+    friend class FolderCache;
+    Snapshot(FolderCache& cache, std::string folder, std::shared_ptr<const std::vector<FileState>> files,
+             std::unique_ptr<CalendarReader> calendar);
+
+    FolderCache& cache_;
+    const std::string folder_;
+    const std::shared_ptr<const std::vector<FileState>> files_;
+    std::vector<std::size_t> ends_;  // components up to the end of each file
+    std::size_t currentFile_ = SIZE_MAX;
+    std::shared_ptr<const FileItems> current_;
+    std::unique_ptr<CalendarReader> calendar_;
 };
 
 }  // namespace platform::pimstore

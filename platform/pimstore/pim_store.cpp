@@ -86,29 +86,31 @@ private:
 
 class ItemCollection final : public IPOutlookItemCollection {
 public:
-    ItemCollection(ItemKind kind, std::vector<Record> records) : kind_(kind), records_(std::move(records)) {}
-    int get_Count() const override { return static_cast<int>(records_.size()); }
+    ItemCollection(ItemKind kind, std::unique_ptr<FolderCache::Snapshot> snapshot)
+        : kind_(kind), snapshot_(std::move(snapshot)) {}
+    int get_Count() const override { return static_cast<int>(snapshot_->count()); }
     std::unique_ptr<IPOutlookItem> Item(int position) const override {
         if (position < 1 || position > get_Count()) return nullptr;
-        const Record& record = records_[static_cast<std::size_t>(position - 1)];
+        Record record = snapshot_->record(static_cast<std::size_t>(position - 1));
+        if (record == nullptr) return nullptr;
         switch (kind_) {
-        case ItemKind::Contact: return std::make_unique<ContactItem>(record);
-        case ItemKind::Appointment: return std::make_unique<AppointmentItem>(record);
-        case ItemKind::Task: return std::make_unique<TaskItem>(record);
+        case ItemKind::Contact: return std::make_unique<ContactItem>(std::move(record));
+        case ItemKind::Appointment: return std::make_unique<AppointmentItem>(std::move(record));
+        case ItemKind::Task: return std::make_unique<TaskItem>(std::move(record));
         }
         return nullptr;
     }
 
 private:
     ItemKind kind_;
-    std::vector<Record> records_;
+    std::unique_ptr<FolderCache::Snapshot> snapshot_;
 };
 
 class Folder final : public IFolder {
 public:
     Folder(ItemKind kind, FolderCache& cache) : kind_(kind), cache_(cache) {}
     std::unique_ptr<IPOutlookItemCollection> get_Items() override {
-        return std::make_unique<ItemCollection>(kind_, cache_.items());
+        return std::make_unique<ItemCollection>(kind_, cache_.snapshot());
     }
 
 private:
