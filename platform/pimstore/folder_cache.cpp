@@ -83,8 +83,12 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
             if (known == files_->end() || known->name != listed[i].name || known->signature != listed[i].signature)
                 continue;
             unchanged[i] = true;
-            (*current)[i] = *known;
-            keptBytes_ += known->kept ? known->kept->bytes : 0;
+            FileState& state = (*current)[i];
+            state.name = std::move(listed[i].name);
+            state.signature = known->signature;
+            state.components = known->components;
+            state.kept = known->kept;
+            keptBytes_ += state.kept ? state.kept->bytes : 0;
         }
         for (std::size_t i = 0; i < listed.size(); ++i) {
             if (unchanged[i]) continue;
