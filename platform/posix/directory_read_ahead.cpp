@@ -101,11 +101,15 @@ std::unique_ptr<DirectoryListing> DirectoryReadAhead::spareListing() {
     return listing;
 }
 
+std::unique_ptr<DirectoryListing> DirectoryReadAhead::lockedSpareListing() {
+    std::lock_guard lock(mutex_);
+    return spareListing();
+}
+
 void DirectoryReadAhead::abandon(Claim& claim) {
     if (claim.abandoned) return;
     claim.abandoned = true;
     while (!claim.ready.empty()) spare_.push_back(popReady(claim));
-    --outstandingClaims_;
     if (readerBlocked_ || readerWaiting_) readerWakes_.notify_one();
 }
 
@@ -200,31 +204,27 @@ void DirectoryReadAhead::left(const std::string& hostDir) {
 }
 
 bool DirectoryReadAhead::pickClaim(std::shared_ptr<Claim>& claim, int& fd) {
-    if (scopes_.empty()) return false;
-    // While claims are outstanding, a new one must come after them in walk order: from the
-    // scope of the newest or one further out. Otherwise the outermost scope gives the
-    // largest subtrees, furthest ahead of the walk.
-    const std::size_t innermost = outstandingClaims_ > 0 ? std::min(claimDepth_, scopes_.size() - 1) : scopes_.size() - 1;
+    // Claims must come in walk order, which the walk takes them in: a claim in an outer scope
+    // comes after everything in the scopes inside it. So while claims are outstanding, a new
+    // one comes from the outermost scope that holds some, or one further out; the deepest
+    // such scope, to stay close to the walk. With none outstanding, the outermost scope gives
+    // the largest subtrees.
     auto claimable = [](const Scope& s) { return !s.claim && s.nextUnclaimed < s.subdirectories.size(); };
-    std::size_t depth = 0;
-    bool found = false;
-    if (outstandingClaims_ > 0) {
-        for (std::size_t i = innermost + 1; i-- > 0;) {
-            if (claimable(scopes_[i])) {
-                depth = i;
-                found = true;
-                break;
-            }
+    std::size_t holder = scopes_.size();
+    for (std::size_t i = 0; i < scopes_.size() && holder == scopes_.size(); ++i) {
+        if (!scopes_[i].claims.empty()) holder = i;
+    }
+    std::size_t depth = scopes_.size();
+    if (holder < scopes_.size()) {
+        for (std::size_t i = holder + 1; i-- > 0 && depth == scopes_.size();) {
+            if (claimable(scopes_[i])) depth = i;
         }
     } else {
-        for (std::size_t i = 0; i <= innermost && !found; ++i) {
-            if (claimable(scopes_[i])) {
-                depth = i;
-                found = true;
-            }
+        for (std::size_t i = 0; i < scopes_.size() && depth == scopes_.size(); ++i) {
+            if (claimable(scopes_[i])) depth = i;
         }
     }
-    if (!found) return false;
+    if (depth == scopes_.size()) return false;
     Scope& scope = scopes_[depth];
     // Unless the reader is well ahead, the subdirectory after its last claim here is left to
     // the walk, so that both read at once instead of the walk waiting for the reader's next
@@ -239,8 +239,6 @@ bool DirectoryReadAhead::pickClaim(std::shared_ptr<Claim>& claim, int& fd) {
     if (fd < 0 && (errno == EMFILE || errno == ENFILE)) readerOutOfDescriptors_ = true;
     claim = std::make_shared<Claim>(scope.hostDir + "/" + name);
     scope.claims.push_back(claim);
-    ++outstandingClaims_;
-    claimDepth_ = depth;
     return true;
 }
 
@@ -271,11 +269,7 @@ void DirectoryReadAhead::readOnThread() {
 bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir, std::size_t depth) {
     thread_local std::vector<char> buffer;
     thread_local std::vector<Subdirectories> levels(kDeepest);
-    std::unique_ptr<DirectoryListing> listing;
-    {
-        std::lock_guard lock(mutex_);
-        listing = spareListing();
-    }
+    std::unique_ptr<DirectoryListing> listing = lockedSpareListing();
     if (!listing->read(fd, hostDir, buffer)) listing->markUnreadable(hostDir);
     Subdirectories& below = levels[depth];
     below.copyFrom(*listing);
@@ -291,11 +285,7 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
                 readerOutOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
                 return false;
             }
-            std::unique_ptr<DirectoryListing> unreadable;
-            {
-                std::lock_guard lock(mutex_);
-                unreadable = spareListing();
-            }
+            std::unique_ptr<DirectoryListing> unreadable = lockedSpareListing();
             unreadable->markUnreadable(hostDir);
             if (!publish(claim, std::move(unreadable))) return false;
             continue;

@@ -49,7 +49,8 @@ private:
     void abandon(Claim& claim);
     bool takeFromClaim(Claim& claim, const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing,
                        std::unique_lock<std::mutex>& lock);
-    std::unique_ptr<DirectoryListing> spareListing();
+    std::unique_ptr<DirectoryListing> spareListing();        // with the lock held
+    std::unique_ptr<DirectoryListing> lockedSpareListing();  // taking the lock
     bool hasRoom() const;
     // Takes the oldest listing out of the claim.
     std::unique_ptr<DirectoryListing> popReady(Claim& claim);
@@ -62,8 +63,6 @@ private:
     std::vector<Scope> scopes_;
     std::size_t buffered_ = 0;        // listings read ahead and not yet taken
     std::size_t bufferedBytes_ = 0;   // and their names' bytes
-    std::size_t outstandingClaims_ = 0;
-    std::size_t claimDepth_ = 0;      // the scope that the reader's newest claim came from
     std::vector<std::unique_ptr<DirectoryListing>> spare_;
     bool stopping_ = false;
     bool walkWaiting_ = false;

@@ -106,6 +106,17 @@ TEST_F(DirectoryReadAhead, WideTreeOfSmallFolders) {
     expectSameWalks();
 }
 
+TEST_F(DirectoryReadAhead, FewSubtreesOfManyFolders) {
+    for (const char* top : {"m", "n", "o"}) {  // the reader also claims below the top
+        for (int i = 0; i < 80; ++i) {
+            const std::string folder = std::string(top) + "/" + std::to_string(i);
+            tree.file(folder + "/x/1");
+            tree.file(folder + "/y/2");
+        }
+    }
+    expectSameWalks();
+}
+
 TEST_F(DirectoryReadAhead, DeepChainsFewAndLargeFolders) {
     for (const char* top : {"b1", "b2", "b3", "b4"}) {  // some read ahead, some by the walk
         std::string chain = top;
