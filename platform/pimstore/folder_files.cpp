@@ -48,17 +48,20 @@ std::optional<std::string> readWholeFile(const std::string& path, int64_t maxByt
         close(descriptor);
         return std::nullopt;
     }
+    // Read up to the size the file had when opened: a file that grows meanwhile is read as it
+    // was, and no further read is spent on finding its end. A file that says it is empty may
+    // be one whose file system does not know its size: it is read to its end.
+    std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : static_cast<std::size_t>(maxBytes);
     std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    std::size_t got = 0;
+    while (got < size) {
+        content.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
+        const ssize_t count = read(descriptor, content.data() + got, content.size() - got);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;
-        // A file that grows while it is read stops at the limit.
-        if (static_cast<int64_t>(content.size()) + count > maxBytes) break;
-        content.append(buffer, static_cast<std::size_t>(count));
+        got += static_cast<std::size_t>(count);
     }
+    content.resize(got);
     close(descriptor);
     return content;
 }
