@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/maildir/maildir_layout.h"
+#include "platform/readahead/file_read_ahead.h"
 
 namespace platform::maildir {
 
@@ -50,8 +51,41 @@ bool writeTimeOf(const struct stat& info, FILETIME& utc) {
 
 }  // namespace
 
+namespace {
+
+thread_local FileReadAhead* readAhead = nullptr;
+
+// The file read into the shared buffer (size bytes of it) as the one just loaded.
+const LoadedFile* loaded(const struct stat& info, std::size_t size) {
+    LoadedFile& file = shared.file;
+    file.generation = ++loads;
+    file.complete = static_cast<std::size_t>(info.st_size) <= kMessageFileLimit;
+    file.bytes = std::string_view(shared.data.get(), size);
+    file.hasWriteTime = writeTimeOf(info, file.writeTime);
+    return &file;
+}
+
+}  // namespace
+
+void setMessageReadAhead(FileReadAhead* ahead) { readAhead = ahead; }
+
+FileReadAhead* messageReadAhead() { return readAhead; }
+
 const LoadedFile* loadMessageFile(const std::string& path) {
     shared.file = LoadedFile{};
+    if (readAhead != nullptr) {
+        if (std::unique_ptr<ReadAheadFile> read = readAhead->take(path)) {
+            const std::size_t size = read->bytes.size();
+            const LoadedFile* file = nullptr;
+            if (read->opened) {
+                char* data = reserve(size == 0 ? 1 : size);
+                if (size > 0) std::memcpy(data, read->bytes.data(), size);
+                file = loaded(read->info, size);
+            }
+            readAhead->giveBack(std::move(read));
+            return file;
+        }
+    }
     struct stat info {};
     const int fd = openRegularFile(path, &info);
     if (fd < 0) return nullptr;
@@ -68,12 +102,7 @@ const LoadedFile* loadMessageFile(const std::string& path) {
         size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    LoadedFile& file = shared.file;
-    file.generation = ++loads;
-    file.complete = fileSize <= kMessageFileLimit;
-    file.bytes = std::string_view(data, size);
-    file.hasWriteTime = writeTimeOf(info, file.writeTime);
-    return &file;
+    return loaded(info, size);
 }
 
 const LoadedFile* loadedFile(uint64_t generation) {

@@ -10,6 +10,10 @@
 
 #include "platform/time.h"
 
+namespace platform {
+class FileReadAhead;
+}
+
 namespace platform::maildir {
 
 // A file larger than this is read only this far; the rest stays on disk.
@@ -26,6 +30,11 @@ struct LoadedFile {
 // Reads the regular file at path into the shared buffer (special files are refused, never
 // blocked on). Null when the file cannot be opened; the buffer then holds nothing.
 const LoadedFile* loadMessageFile(const std::string& path);
+
+// While a folder's messages are read ahead on another core, loadMessageFile takes them
+// from there (null: none are).
+void setMessageReadAhead(FileReadAhead* readAhead);
+FileReadAhead* messageReadAhead();
 
 // The shared buffer's file when it is still the one of that load, else null.
 const LoadedFile* loadedFile(uint64_t generation);

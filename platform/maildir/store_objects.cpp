@@ -143,15 +143,31 @@ HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
 
 HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
-    *table = new ContentsTable(target_, listFolderMessages(folderDir(mailDir_, target_)));
+    std::string dir = folderDir(mailDir_, target_);
+    MessageList messages = listFolderMessages(dir);
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
     return S_OK;
 }
 
 // --- ContentsTable
 
-ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages)
-    : message_(folder), messages_(std::move(messages)), row_{binaryProperty(PR_ENTRYID, {})} {
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
+    : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
+      row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
+    // A search opens the messages in table order, reading each file whole: the reading goes
+    // on on another core meanwhile.
+    if (messages_.size() > 1) {
+        readAhead_ = std::make_unique<FileReadAhead>(
+            messages_.size(),
+            [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
+            kMessageFileLimit);
+        setMessageReadAhead(readAhead_.get());
+    }
+}
+
+ContentsTable::~ContentsTable() {
+    if (messageReadAhead() == readAhead_.get()) setMessageReadAhead(nullptr);
 }
 
 HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {

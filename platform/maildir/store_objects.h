@@ -10,6 +10,7 @@
 #include "platform/maildir/entry_ids.h"
 #include "platform/maildir/prop_values.h"
 #include "platform/mapi.h"
+#include "platform/readahead/file_read_ahead.h"
 
 namespace platform::maildir {
 
@@ -81,16 +82,21 @@ private:
 // A folder's contents: one row per message, each with its entry id.
 class ContentsTable final : public Counted<IMAPITable> {
 public:
-    ContentsTable(const EntryTarget& folder, MessageList messages);
+    // Reads the messages ahead, in table order, from folderDir.
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
 private:
+    ~ContentsTable() override;
+
     EntryTarget message_;  // the folder's target, naming each message in turn
-    MessageList messages_;
+    const MessageList messages_;
+    const std::string folderDir_;
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
+    std::unique_ptr<FileReadAhead> readAhead_;  // last: it reads messages_ until it is gone
 };
 
 class Message final : public Counted<IMessage> {

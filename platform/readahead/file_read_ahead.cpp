@@ -1,0 +1,130 @@
+#include "platform/readahead/file_read_ahead.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+// Files read ahead and not yet taken, in number and in bytes (though always at least one).
+constexpr std::size_t kMostFiles = 64;
+constexpr std::size_t kMostBytes = std::size_t{4} << 20;
+// A taker that catches up with the reading sleeps until this many files are ready, and the
+// reading, once it has no room, until this many are taken: they wake each other once a
+// batch instead of once a file.
+constexpr std::size_t kBatch = 16;
+
+void readFile(ReadAheadFile& file, std::size_t limit) {
+    file.opened = false;
+    file.bytes.clear();
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    if (::fstat(fd, &file.info) == 0 && S_ISREG(file.info.st_mode)) {
+        file.opened = true;
+        const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
+        file.bytes.resize(wanted);
+        std::size_t got = 0;
+        while (got < wanted) {
+            const ssize_t count = ::read(fd, file.bytes.data() + got, wanted - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            got += static_cast<std::size_t>(count);
+        }
+        file.bytes.resize(got);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+FileReadAhead::FileReadAhead(std::size_t count, std::function<std::string(std::size_t)> pathAt, std::size_t limit)
+    : count_(count), pathAt_(std::move(pathAt)), limit_(limit), reader_(&FileReadAhead::readOnThread, this) {}
+
+FileReadAhead::~FileReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    readerWakes_.notify_one();
+    reader_.join();
+}
+
+bool FileReadAhead::hasRoom() const {
+    return ready_.empty() || (ready_.size() < kMostFiles && readyBytes_ < kMostBytes);
+}
+
+std::unique_ptr<ReadAheadFile> FileReadAhead::spare() {
+    if (spare_.empty()) return std::make_unique<ReadAheadFile>();
+    std::unique_ptr<ReadAheadFile> file = std::move(spare_.back());
+    spare_.pop_back();
+    return file;
+}
+
+void FileReadAhead::readOnThread() {
+    std::unique_lock lock(mutex_);
+    for (std::size_t i = 0; i < count_ && !stopping_; ++i) {
+        while (!hasRoom() && !stopping_) {
+            readerWaiting_ = true;
+            readerWakes_.wait(lock);
+            readerWaiting_ = false;
+        }
+        if (stopping_) break;
+        std::unique_ptr<ReadAheadFile> file = spare();
+        next_ = i + 1;
+        reading_ = pathAt_(i);
+        file->path = reading_;
+        lock.unlock();
+        readFile(*file, limit_);
+        lock.lock();
+        readyBytes_ += file->bytes.size();
+        ready_.push_back(std::move(file));
+        reading_.clear();
+        if (takerWaiting_ && (ready_.size() >= kBatch || !hasRoom())) takerWakes_.notify_one();
+    }
+    done_ = true;
+    reading_.clear();
+    if (takerWaiting_) takerWakes_.notify_one();
+}
+
+std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto found = std::find_if(ready_.begin(), ready_.end(), [&](const auto& file) { return file->path == path; });
+        if (found != ready_.end()) {
+            // Those before it were passed over.
+            const std::size_t dropped = static_cast<std::size_t>(found - ready_.begin());
+            for (std::size_t i = 0; i <= dropped; ++i) readyBytes_ -= ready_[i]->bytes.size();
+            std::unique_ptr<ReadAheadFile> file = std::move(*found);
+            for (std::size_t i = 0; i < dropped; ++i) spare_.push_back(std::move(ready_[i]));
+            ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(dropped) + 1);
+            if (readerWaiting_ && ready_.size() + kBatch <= kMostFiles) readerWakes_.notify_one();
+            return file;
+        }
+        // Only the file being read now or next is waited for; anything else the caller reads
+        // itself.
+        const bool coming = !done_ && (reading_ == path || (reading_.empty() && next_ < count_ && pathAt_(next_) == path));
+        if (!coming) return nullptr;
+        // What is ready comes before it: passed over.
+        while (!ready_.empty()) {
+            readyBytes_ -= ready_.front()->bytes.size();
+            spare_.push_back(std::move(ready_.front()));
+            ready_.pop_front();
+        }
+        if (readerWaiting_) readerWakes_.notify_one();
+        takerWaiting_ = true;
+        takerWakes_.wait(lock);
+        takerWaiting_ = false;
+    }
+}
+
+void FileReadAhead::giveBack(std::unique_ptr<ReadAheadFile> file) {
+    if (file == nullptr) return;
+    std::lock_guard lock(mutex_);
+    if (spare_.size() < kMostFiles) spare_.push_back(std::move(file));
+}
+
+}  // namespace platform
