@@ -8,6 +8,7 @@
 #include "platform/pimstore/component_chunks.h"
 #include "platform/pimstore/contact_reader.h"
 #include "platform/pimstore/qt_text.h"
+#include "platform/readahead/file_read_ahead.h"
 
 namespace platform::pimstore {
 
@@ -59,6 +60,18 @@ std::size_t bytesOf(const PimRecord& record) {
     return bytes;
 }
 
+// The whole content of a file, from what was read ahead when it was (and its size was
+// known), else read now; null for a file that is not a regular one or is too large.
+std::optional<std::string> readFileAhead(FileReadAhead* readAhead, const std::string& path) {
+    if (readAhead != nullptr) {
+        if (std::unique_ptr<ReadAheadFile> file = readAhead->take(path)) {
+            if (!file->opened || file->info.st_size > kMaxFileBytes) return std::nullopt;
+            if (file->info.st_size > 0) return std::string(file->bytes.begin(), file->bytes.end());
+        }
+    }
+    return readWholeFile(path, kMaxFileBytes);
+}
+
 }  // namespace
 
 void FolderCache::setFolder(const std::string& folder) {
@@ -76,26 +89,28 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
         current->resize(listed.size());
         // What stays as it was keeps its kept items; the rest is read below, while the
         // budget lasts parsed and kept at once.
-        std::vector<bool> unchanged(listed.size(), false);
+        std::vector<std::size_t> changed;
         auto known = files_->begin();
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            while (known != files_->end() && known->name < listed[i].name) ++known;
-            if (known == files_->end() || known->name != listed[i].name || known->signature != listed[i].signature)
-                continue;
-            unchanged[i] = true;
             FileState& state = (*current)[i];
             state.name = std::move(listed[i].name);
-            state.signature = known->signature;
+            state.signature = listed[i].signature;
+            while (known != files_->end() && known->name < state.name) ++known;
+            if (known == files_->end() || known->name != state.name || known->signature != state.signature) {
+                changed.push_back(i);
+                continue;
+            }
             state.components = known->components;
             state.kept = known->kept;
             keptBytes_ += state.kept ? state.kept->bytes : 0;
         }
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (unchanged[i]) continue;
-            FileState& state = (*current)[i];
-            state.name = std::move(listed[i].name);
-            state.signature = listed[i].signature;
-            const std::optional<std::string> content = readWholeFile(folder_ + "/" + state.name, kMaxFileBytes);
+        // The files are opened and read on another core while the ones before are parsed.
+        const auto pathOf = [&](std::size_t i) { return folder_ + "/" + (*current)[changed[i]].name; };
+        std::optional<FileReadAhead> readAhead;
+        if (changed.size() > 1) readAhead.emplace(changed.size(), pathOf, static_cast<std::size_t>(kMaxFileBytes));
+        for (std::size_t n = 0; n < changed.size(); ++n) {
+            FileState& state = (*current)[changed[n]];
+            const std::optional<std::string> content = readFileAhead(readAhead ? &*readAhead : nullptr, pathOf(n));
             if (!content) continue;
             if (keptBytes_ >= keptBytesLimit_) {
                 // Past the budget only the components are counted; the file is parsed when reached.
