@@ -129,9 +129,9 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
     return std::unique_ptr<Snapshot>(new Snapshot(*this, folder_, std::move(current), std::move(calendar)));
 }
 
-std::shared_ptr<const FolderCache::FileItems> FolderCache::read(const std::string& folder, const std::string& fileName,
-                                                                std::unique_ptr<CalendarReader>& calendar) const {
-    const std::optional<std::string> content = readWholeFile(folder + "/" + fileName, kMaxFileBytes);
+std::shared_ptr<const FolderCache::FileItems> FolderCache::parseContent(const std::string& fileName,
+                                                                        const std::optional<std::string>& content,
+                                                                        std::unique_ptr<CalendarReader>& calendar) const {
     if (!content) return std::make_shared<FileItems>();
     return parse(fileName, *content, calendar);
 }
@@ -190,7 +190,19 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
     if (file != currentFile_) {
         // One file parsed at a time: the search goes through the folder in order.
         const FileState& state = (*files_)[file];
-        current_ = state.kept ? state.kept : cache_.read(folder_, state.name, calendar_);
+        if (!state.kept && currentFile_ != SIZE_MAX && file > currentFile_ && !readAhead_) {
+            // A search on its way through files that were not kept: the rest of them are read
+            // ahead (an item opened on its own reads only its file).
+            for (std::size_t i = file; i < files_->size(); ++i) {
+                if (!(*files_)[i].kept) unkept_.push_back(i);
+            }
+            readAhead_ = std::make_unique<FileReadAhead>(
+                unkept_.size(), [this](std::size_t i) { return folder_ + "/" + (*files_)[unkept_[i]].name; },
+                static_cast<std::size_t>(kMaxFileBytes));
+        }
+        current_ = state.kept ? state.kept
+                              : cache_.parseContent(state.name, readFileAhead(readAhead_.get(), folder_ + "/" + state.name),
+                                                    calendar_);
         // Kept for the next search while there is room, unless the folder was read anew since.
         if (!state.kept && cache_.files_ == files_) cache_.offer(folder_, file, current_);
         currentFile_ = file;

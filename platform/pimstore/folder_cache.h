@@ -17,6 +17,13 @@
 namespace platform::pimstore {
 
 class CalendarReader;
+}  // namespace platform::pimstore
+
+namespace platform {
+class FileReadAhead;
+}  // namespace platform
+
+namespace platform::pimstore {
 
 class FolderCache {
 public:
@@ -47,8 +54,9 @@ private:
 
     std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
                                            std::unique_ptr<CalendarReader>& calendar) const;
-    std::shared_ptr<const FileItems> read(const std::string& folder, const std::string& fileName,
-                                          std::unique_ptr<CalendarReader>& calendar) const;
+    // What a file's content holds; nothing when there is no content.
+    std::shared_ptr<const FileItems> parseContent(const std::string& fileName, const std::optional<std::string>& content,
+                                                  std::unique_ptr<CalendarReader>& calendar) const;
     // Keeps a file's items parsed during a search, while there is room.
     void offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items);
 
@@ -84,6 +92,8 @@ private:
     std::size_t currentFile_ = SIZE_MAX;
     std::shared_ptr<const FileItems> current_;
     std::unique_ptr<CalendarReader> calendar_;
+    std::vector<std::size_t> unkept_;           // the files read ahead, by index
+    std::unique_ptr<FileReadAhead> readAhead_;  // last: it reads the names above until it is gone
 };
 
 }  // namespace platform::pimstore
