@@ -49,10 +49,6 @@ bool writeTimeOf(const struct stat& info, FILETIME& utc) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 thread_local FileReadAhead* readAhead = nullptr;
 
 // The file read into the shared buffer (size bytes of it) as the one just loaded.

@@ -155,8 +155,8 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
       row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
-    // A search opens the messages in table order, reading each file whole: the reading goes
-    // on on another core meanwhile.
+    // A search opens the messages in table order, reading each file whole: the files are
+    // read on another core meanwhile, ahead of it.
     if (messages_.size() > 1) {
         readAhead_ = std::make_unique<FileReadAhead>(
             messages_.size(),
