@@ -3,7 +3,8 @@
 // claimed by a reader thread, which lists every directory in them while the walk reads the
 // ones before by itself. The walk then takes the reader's listings in its own order, so what
 // it delivers is the same, and the kernel's work of opening and reading directories is
-// shared between two cores. Listings read ahead are bounded in number, whatever the tree.
+// shared between two cores. Listings read ahead are bounded in number and bytes, whatever
+// the tree.
 #pragma once
 
 #include <condition_variable>
