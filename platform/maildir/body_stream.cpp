@@ -13,6 +13,7 @@
 
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/body_form.h"
+#include "platform/maildir/counted.h"
 #include "platform/maildir/gmime_setup.h"
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/maildir_layout.h"
@@ -181,16 +182,9 @@ private:
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
 
-class BodyStream final : public IStream {
+class BodyStream final : public Counted<IStream> {
 public:
     BodyStream(std::unique_ptr<ContentSource> content, bool html) : content_(std::move(content)), html_(html) {}
-
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pv == nullptr && cb > 0) return MAPI_E_INVALID_PARAMETER;
@@ -242,7 +236,6 @@ private:
         return count_ > 0;
     }
 
-    ULONG references_ = 1;
     std::unique_ptr<ContentSource> content_;
     bool html_;
     bool ended_ = false;

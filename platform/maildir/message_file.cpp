@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -89,14 +88,7 @@ const LoadedFile* loadMessageFile(const std::string& path) {
     // then, as far as it goes, and no read is spent only to meet its end.
     const auto fileSize = static_cast<std::size_t>(info.st_size);
     const std::size_t wanted = fileSize < kMessageFileLimit ? fileSize : kMessageFileLimit;
-    char* data = reserve(wanted == 0 ? 1 : wanted);
-    std::size_t size = 0;
-    while (size < wanted) {
-        const ssize_t got = ::read(fd, data + size, wanted - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        size += static_cast<std::size_t>(got);
-    }
+    const std::size_t size = readUpTo(fd, reserve(wanted == 0 ? 1 : wanted), wanted);
     ::close(fd);
     return loaded(info, size);
 }

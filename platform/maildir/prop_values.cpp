@@ -108,14 +108,6 @@ PropertyTable::PropertyTable(PropertyRows rows, std::vector<ULONG> columns)
 PropertyTable::PropertyTable(std::shared_ptr<const PropertyRows> rows, std::vector<ULONG> columns)
     : rows_(std::move(rows)), columns_(std::move(columns)) {}
 
-ULONG PropertyTable::AddRef() { return ++references_; }
-
-ULONG PropertyTable::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) {
     if (columns == nullptr || (columns->cValues > 0 && columns->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
     columns_.assign(columns->aulPropTag, columns->aulPropTag + columns->cValues);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/maildir/counted.h"
 #include "platform/mapi.h"
 
 namespace platform::maildir {
@@ -32,18 +33,15 @@ using PropertyRows = std::vector<std::vector<Property>>;
 
 // A table: rows of properties, read through a column set from a cursor. The rows may be
 // shared with the object that keeps them, so opening a table copies nothing.
-class PropertyTable final : public IMAPITable {
+class PropertyTable final : public Counted<IMAPITable> {
 public:
     PropertyTable(PropertyRows rows, std::vector<ULONG> columns);
     PropertyTable(std::shared_ptr<const PropertyRows> rows, std::vector<ULONG> columns);
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
 private:
     ~PropertyTable() override = default;
-    ULONG references_ = 1;
     std::shared_ptr<const PropertyRows> rows_;
     std::vector<ULONG> columns_;
     std::size_t next_ = 0;

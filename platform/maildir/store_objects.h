@@ -7,30 +7,13 @@
 #include <vector>
 
 #include "platform/maildir/body_form.h"
+#include "platform/maildir/counted.h"
 #include "platform/maildir/entry_ids.h"
 #include "platform/maildir/prop_values.h"
 #include "platform/mapi.h"
 #include "platform/readahead/file_read_ahead.h"
 
 namespace platform::maildir {
-
-// Reference counting shared by every object; the object is deleted at its last Release.
-template <typename Interface>
-class Counted : public Interface {
-public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    ~Counted() override = default;
-
-private:
-    ULONG references_ = 1;
-};
 
 // GetProps over a fixed set of properties.
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,

@@ -129,13 +129,6 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
     return std::unique_ptr<Snapshot>(new Snapshot(*this, folder_, std::move(current), std::move(calendar)));
 }
 
-std::shared_ptr<const FolderCache::FileItems> FolderCache::parseContent(const std::string& fileName,
-                                                                        const std::optional<std::string>& content,
-                                                                        std::unique_ptr<CalendarReader>& calendar) const {
-    if (!content) return std::make_shared<FileItems>();
-    return parse(fileName, *content, calendar);
-}
-
 std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const std::string& fileName,
                                                                  const std::string& content,
                                                                  std::unique_ptr<CalendarReader>& calendar) const {
@@ -200,9 +193,12 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
                 unkept_.size(), [this](std::size_t i) { return folder_ + "/" + (*files_)[unkept_[i]].name; },
                 static_cast<std::size_t>(kMaxFileBytes));
         }
-        current_ = state.kept ? state.kept
-                              : cache_.parseContent(state.name, readFileAhead(readAhead_.get(), folder_ + "/" + state.name),
-                                                    calendar_);
+        if (state.kept) {
+            current_ = state.kept;
+        } else {
+            const std::optional<std::string> content = readFileAhead(readAhead_.get(), folder_ + "/" + state.name);
+            current_ = content ? cache_.parse(state.name, *content, calendar_) : std::make_shared<FileItems>();
+        }
         // Kept for the next search while there is room, unless the folder was read anew since.
         if (!state.kept && cache_.files_ == files_) cache_.offer(folder_, file, current_);
         currentFile_ = file;

@@ -54,9 +54,6 @@ private:
 
     std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
                                            std::unique_ptr<CalendarReader>& calendar) const;
-    // What a file's content holds; nothing when there is no content.
-    std::shared_ptr<const FileItems> parseContent(const std::string& fileName, const std::optional<std::string>& content,
-                                                  std::unique_ptr<CalendarReader>& calendar) const;
     // Keeps a file's items parsed during a search, while there is room.
     void offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items);
 

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "platform/readahead/file_read_ahead.h"
 
 namespace platform::pimstore {
 
@@ -54,13 +55,10 @@ std::optional<std::string> readWholeFile(const std::string& path, int64_t maxByt
     std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : static_cast<std::size_t>(maxBytes);
     std::string content;
     std::size_t got = 0;
-    while (got < size) {
+    do {
         content.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
-        const ssize_t count = read(descriptor, content.data() + got, content.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        got += static_cast<std::size_t>(count);
-    }
+        got += readUpTo(descriptor, content.data() + got, content.size() - got);
+    } while (got == content.size() && got < size);
     content.resize(got);
     close(descriptor);
     return content;

@@ -18,6 +18,21 @@ constexpr std::size_t kMostBytes = std::size_t{4} << 20;
 // batch instead of once a file.
 constexpr std::size_t kBatch = 16;
 
+}  // namespace
+
+std::size_t readUpTo(int fd, char* buffer, std::size_t wanted) {
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t count = ::read(fd, buffer + got, wanted - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
+namespace {
+
 void readFile(ReadAheadFile& file, std::size_t limit) {
     file.opened = false;
     file.bytes.clear();
@@ -27,14 +42,7 @@ void readFile(ReadAheadFile& file, std::size_t limit) {
         file.opened = true;
         const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
         file.bytes.resize(wanted);
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t count = ::read(fd, file.bytes.data() + got, wanted - got);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            got += static_cast<std::size_t>(count);
-        }
-        file.bytes.resize(got);
+        file.bytes.resize(readUpTo(fd, file.bytes.data(), wanted));
     }
     ::close(fd);
 }
@@ -95,30 +103,28 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     for (;;) {
         const auto found = std::find_if(ready_.begin(), ready_.end(), [&](const auto& file) { return file->path == path; });
         if (found != ready_.end()) {
-            // Those before it were passed over.
-            const std::size_t dropped = static_cast<std::size_t>(found - ready_.begin());
-            for (std::size_t i = 0; i <= dropped; ++i) readyBytes_ -= ready_[i]->bytes.size();
-            std::unique_ptr<ReadAheadFile> file = std::move(*found);
-            for (std::size_t i = 0; i < dropped; ++i) spare_.push_back(std::move(ready_[i]));
-            ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(dropped) + 1);
-            if (readerWaiting_ && ready_.size() + kBatch <= kMostFiles) readerWakes_.notify_one();
-            return file;
+            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) spare_.push_back(popReady());
+            return popReady();
         }
         // Only the file being read now or next is waited for; anything else the caller reads
         // itself.
         const bool coming = !done_ && (reading_ == path || (reading_.empty() && next_ < count_ && pathAt_(next_) == path));
         if (!coming) return nullptr;
         // What is ready comes before it: passed over.
-        while (!ready_.empty()) {
-            readyBytes_ -= ready_.front()->bytes.size();
-            spare_.push_back(std::move(ready_.front()));
-            ready_.pop_front();
-        }
-        if (readerWaiting_) readerWakes_.notify_one();
+        while (!ready_.empty()) spare_.push_back(popReady());
         takerWaiting_ = true;
         takerWakes_.wait(lock);
         takerWaiting_ = false;
     }
+}
+
+std::unique_ptr<ReadAheadFile> FileReadAhead::popReady() {
+    std::unique_ptr<ReadAheadFile> file = std::move(ready_.front());
+    ready_.pop_front();
+    readyBytes_ -= file->bytes.size();
+    // Woken once a batch has room again, not for every file taken.
+    if (readerWaiting_ && ready_.size() + kBatch <= kMostFiles) readerWakes_.notify_one();
+    return file;
 }
 
 void FileReadAhead::giveBack(std::unique_ptr<ReadAheadFile> file) {

@@ -17,6 +17,10 @@
 
 namespace platform {
 
+// Reads from fd until wanted bytes are in buffer, the file ends or a read fails; returns the
+// bytes read.
+std::size_t readUpTo(int fd, char* buffer, std::size_t wanted);
+
 // A file as the read-ahead found it.
 struct ReadAheadFile {
     std::string path;
@@ -45,6 +49,7 @@ public:
 private:
     void readOnThread();
     std::unique_ptr<ReadAheadFile> spare();
+    std::unique_ptr<ReadAheadFile> popReady();  // the oldest file ready
     bool hasRoom() const;
 
     const std::size_t count_;
