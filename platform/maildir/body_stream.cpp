@@ -15,6 +15,7 @@
 #include "platform/maildir/body_form.h"
 #include "platform/maildir/counted.h"
 #include "platform/maildir/gmime_setup.h"
+#include "platform/maildir/header_block.h"
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/maildir_layout.h"
 #include "platform/maildir/quoted_printable_decoder.h"
@@ -289,8 +290,8 @@ IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
     // A message nested deeper than any real one has no body that can be read safely.
     if (file.complete) {
-        std::string flattened;
-        const std::string_view bytes = withFlatAddressGroups(file.bytes, flattened);
+        std::string repaired, flattened;
+        const std::string_view bytes = withFlatAddressGroups(messageForParser(file.bytes, repaired), flattened);
         if (hasRecursionHazard(bytes)) return nullptr;
         ensureGMime();
         return parsedBodyStream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));  // copied

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/maildir/gmime_setup.h"
 
@@ -93,6 +94,16 @@ bool headerDateTime(const char* text, FILETIME& utc) {
     int64_t unixSeconds = 0;
     if (readCommonDate(text, unixSeconds)) return toFileTime(unixSeconds, text, utc);
     return headerDateTimeFully(text, utc);
+}
+
+bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
+    // Each relay puts its Received line on top: the first readable one is the newest.
+    for (std::size_t i = 0; i < fields.receivedCount; ++i) {
+        const std::string value = unfoldedValue(fields.received[i]);
+        const std::size_t stamp = value.rfind(';');
+        if (stamp != std::string::npos && headerDateTime(value.c_str() + stamp + 1, utc)) return true;
+    }
+    return fields.date.data() != nullptr && headerDateTime(unfoldedValue(fields.date).c_str(), utc);
 }
 
 bool headerDateTimeFully(const char* text, FILETIME& utc) {

@@ -1,6 +1,7 @@
 // Dates of Date and Received headers, read as the full MIME parser reads them.
 #pragma once
 
+#include "platform/maildir/header_fields.h"
 #include "platform/time.h"
 
 namespace platform::maildir {
@@ -10,5 +11,9 @@ namespace platform::maildir {
 bool headerDateTime(const char* text, FILETIME& utc);
 // The same, always read by GMime.
 bool headerDateTimeFully(const char* text, FILETIME& utc);
+
+// A message's delivery time: the stamp of the newest Received line that has a readable
+// one, else the Date.
+bool deliveryTime(const HeaderFields& fields, FILETIME& utc);
 
 }  // namespace platform::maildir

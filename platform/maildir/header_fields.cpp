@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/maildir/header_block.h"
+
 namespace platform::maildir {
 
 namespace {
@@ -19,50 +21,59 @@ bool equalsIgnoringCase(std::string_view a, const char* lower) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Stores a single field; a second one makes the header one for the full parser.
+// Keeps the first of a single field; a second one makes the header one for the full reader.
 void keep(std::string_view value, std::string_view& slot, bool& plain) {
-    if (slot.data() != nullptr) plain = false;
+    if (slot.data() != nullptr) {
+        plain = false;
+        return;
+    }
     slot = value;
+}
+
+// What the light readers take: printable ASCII lines ending in LF, closed by a blank line.
+bool looksPlain(std::string_view block) {
+    const std::size_t size = block.size();
+    if (size < 2 || block[size - 1] != '\n' || (size > 2 && block[size - 2] != '\n') ||
+        (size == 2 && block[0] != '\n'))
+        return false;
+    for (unsigned char c : block)
+        if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F) return false;
+    return true;
 }
 
 }  // namespace
 
 HeaderFields scanHeaderFields(std::string_view block) {
     HeaderFields fields;
+    fields.plain = looksPlain(block);
     const std::size_t size = block.size();
-    if (size < 2 || block[size - 1] != '\n' || (size > 2 && block[size - 2] != '\n') ||
-        (size == 2 && block[0] != '\n')) {
-        fields.plain = false;
-        return fields;
-    }
-    for (unsigned char c : block) {
-        if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F) {
-            fields.plain = false;
-            return fields;
-        }
-    }
     std::size_t at = 0;
-    const std::size_t end = size - 1;  // the blank line's LF
-    while (at < end) {
-        if (isBlank(block[at])) {  // a fold with no field before it
+    bool first = true;
+    while (at < size) {
+        std::size_t lineEnd = block.find('\n', at);
+        if (lineEnd == std::string_view::npos) lineEnd = size;
+        std::string_view line = block.substr(at, lineEnd - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) break;  // the blank line
+        if (!opensField(line)) {
+            // An mbox "From " line on top is passed over; a fold with no field before it, or a
+            // line that is no field, is not for the light readers.
             fields.plain = false;
-            return fields;
+            if (!first || isBlank(line[0]) || line.compare(0, 5, "From ") != 0) break;
+            first = false;
+            at = lineEnd + 1;
+            continue;
         }
+        first = false;
         const std::size_t colon = block.find(':', at);
-        const std::size_t lineEnd = block.find('\n', at);
-        if (colon == std::string_view::npos || colon > lineEnd || colon == at) {
-            fields.plain = false;
-            return fields;
-        }
-        const std::string_view name = block.substr(at, colon - at);
-        for (char c : name) {
-            if (c == ' ' || c == '\t') {
-                fields.plain = false;
-                return fields;
-            }
-        }
+        std::string_view name = block.substr(at, colon - at);
+        if (isBlank(name.back())) fields.plain = false;
+        while (isBlank(name.back())) name.remove_suffix(1);
         std::size_t valueEnd = lineEnd;
-        while (valueEnd + 1 < end && isBlank(block[valueEnd + 1])) valueEnd = block.find('\n', valueEnd + 1);
+        while (valueEnd + 1 < size && isBlank(block[valueEnd + 1])) {
+            valueEnd = block.find('\n', valueEnd + 1);
+            if (valueEnd == std::string_view::npos) valueEnd = size;
+        }
         const std::string_view value = block.substr(colon + 1, valueEnd - colon - 1);
         at = valueEnd + 1;
         switch (name[0] | 0x20) {
@@ -96,7 +107,6 @@ HeaderFields scanHeaderFields(std::string_view block) {
         default:
             break;
         }
-        if (!fields.plain) return fields;
     }
     return fields;
 }
@@ -108,15 +118,30 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string unfoldedValue(std::string_view raw) {
-    // Trimming the line breaks of folds with the blanks is the same as trimming after them.
-    const std::size_t first = raw.find_first_not_of(" \t\n");
+    const std::size_t first = raw.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
-    raw = raw.substr(first, raw.find_last_not_of(" \t\n") - first + 1);
-    if (raw.find('\n') == std::string_view::npos) return std::string(raw);
+    raw = raw.substr(first, raw.find_last_not_of(" \t\r\n") - first + 1);
+    if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) return std::string(raw);
     std::string value;
     value.reserve(raw.size());
-    for (char c : raw)
-        if (c != '\n') value.push_back(c);
+    for (std::size_t i = 0; i < raw.size();) {
+        // A run of blanks with a line break in it is a fold.
+        std::size_t end = i;
+        bool breaks = false;
+        while (end < raw.size() && (isBlank(raw[end]) || raw[end] == '\r' || raw[end] == '\n')) {
+            breaks = breaks || raw[end] == '\n' || raw[end] == '\r';
+            ++end;
+        }
+        if (end == i) {
+            value.push_back(raw[i++]);
+        } else if (breaks) {
+            value.push_back(' ');
+            i = end;
+        } else {
+            value.append(raw.substr(i, end - i));
+            i = end;
+        }
+    }
     return value;
 }
 

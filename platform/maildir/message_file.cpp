@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/maildir/header_block.h"
 #include "platform/maildir/maildir_layout.h"
 #include "platform/readahead/file_read_ahead.h"
 
@@ -97,18 +98,6 @@ const LoadedFile* loadedFile(uint64_t generation) {
     return generation != 0 && shared.file.generation == generation ? &shared.file : nullptr;
 }
 
-std::size_t headerBlockSize(std::string_view bytes) {
-    const std::size_t limit = bytes.size() < kHeaderLimit ? bytes.size() : kHeaderLimit;
-    const char* data = bytes.data();
-    for (std::size_t at = 0; at < limit;) {
-        const void* found = std::memchr(data + at, '\n', limit - at);
-        if (found == nullptr) break;
-        const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        if (newline + 1 < limit && data[newline + 1] == '\n') return newline + 2;
-        if (newline + 2 < limit && data[newline + 1] == '\r' && data[newline + 2] == '\n') return newline + 3;
-        at = newline + 1;
-    }
-    return limit;
-}
+std::size_t headerBlockSize(std::string_view bytes) { return headerExtent(bytes, kHeaderLimit).size; }
 
 }  // namespace platform::maildir

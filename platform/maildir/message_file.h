@@ -39,8 +39,9 @@ FileReadAhead* messageReadAhead();
 // The shared buffer's file when it is still the one of that load, else null.
 const LoadedFile* loadedFile(uint64_t generation);
 
-// Where the header ends: just past its blank line, or the whole of bytes (at most the
-// header limit) when there is none.
+// Where the header ends and the body starts (see headerExtent): just past its blank line,
+// at the first line that is no header field, 0 for a file with no header at all, or the
+// whole of bytes (at most the header limit) when the header runs to their end.
 std::size_t headerBlockSize(std::string_view bytes);
 
 }  // namespace platform::maildir

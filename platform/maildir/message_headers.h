@@ -26,7 +26,8 @@ struct MessageHeaders {
     FILETIME deliveryTime{};  // UTC: newest Received with a readable date, else Date
 };
 
-// Reads a header block (up to and including its blank line) with the full MIME parser.
+// Reads a header block (as headerExtent finds it) with GMime's address parser and the
+// decoders of header_text and header_dates: the reader for every header, plain or not.
 MessageHeaders readMessageHeadersFully(std::string_view block);
 
 }  // namespace platform::maildir

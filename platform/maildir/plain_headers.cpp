@@ -107,16 +107,6 @@ bool readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out)
     return true;
 }
 
-bool readDeliveryTime(const HeaderFields& fields, FILETIME& out) {
-    // Each relay puts its Received line on top: the first readable one is the newest.
-    for (std::size_t i = 0; i < fields.receivedCount; ++i) {
-        const std::string value = unfoldedValue(fields.received[i]);
-        const std::size_t stamp = value.rfind(';');
-        if (stamp != std::string::npos && headerDateTime(value.c_str() + stamp + 1, out)) return true;
-    }
-    return fields.date.data() != nullptr && headerDateTime(unfoldedValue(fields.date).c_str(), out);
-}
-
 }  // namespace
 
 bool readPlainHeaders(std::string_view block, MessageHeaders& headers) {
@@ -142,7 +132,7 @@ bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers) {
     if (!readMailboxes(fields.to, MAPI_TO, headers.recipients) || !readMailboxes(fields.cc, MAPI_CC, headers.recipients) ||
         !readMailboxes(fields.bcc, MAPI_BCC, headers.recipients))
         return false;
-    headers.hasTime = readDeliveryTime(fields, headers.deliveryTime);
+    headers.hasTime = deliveryTime(fields, headers.deliveryTime);
     return true;
 }
 

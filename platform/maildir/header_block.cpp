@@ -1,0 +1,97 @@
+#include "platform/maildir/header_block.h"
+
+#include <cstring>
+
+namespace platform::maildir {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isMboxSeparator(std::string_view line) { return line.compare(0, 5, "From ") == 0; }
+
+// The line starting at `at` without its line break, and where the next line starts.
+std::string_view lineAt(std::string_view bytes, std::size_t at, std::size_t limit, std::size_t& next) {
+    const void* found = std::memchr(bytes.data() + at, '\n', limit - at);
+    const std::size_t end = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : limit;
+    next = found != nullptr ? end + 1 : limit;
+    std::string_view line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+// The field's name in lower-case comparison terms, blanks before the colon dropped.
+std::string_view fieldName(std::string_view line) {
+    std::string_view name = line.substr(0, line.find(':'));
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    return name;
+}
+
+}  // namespace
+
+bool opensField(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] > ' ' && line[i] < 0x7F && line[i] != ':') ++i;
+    if (i == 0) return false;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    return i < line.size() && line[i] == ':';
+}
+
+HeaderExtent headerExtent(std::string_view bytes, std::size_t limit) {
+    if (limit > bytes.size()) limit = bytes.size();
+    std::size_t at = 0;
+    bool first = true;
+    while (at < limit) {
+        std::size_t next = 0;
+        const std::string_view line = lineAt(bytes, at, limit, next);
+        if (line.empty()) return {at, next, true};
+        const bool continuation = isBlank(line[0]) && !first;
+        if (!continuation && !opensField(line) && !(first && isMboxSeparator(line))) return {at, at, false};
+        first = false;
+        at = next;
+    }
+    return {limit, limit, false};
+}
+
+std::string_view messageForParser(std::string_view bytes, std::string& copy) {
+    const HeaderExtent extent = headerExtent(bytes, bytes.size());
+    // Which lines of the header are later copies of a field the parser would take the last of.
+    bool seenType = false, seenEncoding = false, dropping = false, anyDropped = false;
+    std::size_t at = 0;
+    const auto dropsLine = [&](std::string_view line) {
+        if (!line.empty() && isBlank(line[0])) return dropping;
+        const std::string_view name = fieldName(line);
+        bool* seen = equalsIgnoringCase(name, "content-type")                ? &seenType
+                     : equalsIgnoringCase(name, "content-transfer-encoding") ? &seenEncoding
+                                                                             : nullptr;
+        dropping = seen != nullptr && *seen;
+        if (seen != nullptr) *seen = true;
+        return dropping;
+    };
+    const std::size_t fieldsEnd = extent.fields;
+    for (std::size_t next = 0; at < fieldsEnd; at = next)
+        anyDropped = dropsLine(lineAt(bytes, at, fieldsEnd, next)) || anyDropped;
+    if (extent.closed && !anyDropped) return bytes;
+    copy.clear();
+    copy.reserve(bytes.size() + 2);
+    seenType = seenEncoding = dropping = false;
+    for (std::size_t next = 0, line = 0; line < fieldsEnd; line = next) {
+        if (!dropsLine(lineAt(bytes, line, fieldsEnd, next))) copy.append(bytes.substr(line, next - line));
+    }
+    if (!copy.empty() && copy.back() != '\n') copy.push_back('\n');
+    if (!extent.closed) copy.push_back('\n');
+    copy.append(bytes.substr(extent.closed ? fieldsEnd : extent.size));
+    return copy;
+}
+
+}  // namespace platform::maildir

@@ -1,0 +1,33 @@
+// Where a message's header ends, decided as a tolerant mail reader decides it: the header is
+// the run of field lines (each with its continuation lines) at the top of the file; a blank
+// line closes it and belongs to it, and the first line that is neither a field nor a
+// continuation is where the body starts. A file whose first line is no field has no header
+// and is all body. A leading mbox "From " line counts as part of the header.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::maildir {
+
+struct HeaderExtent {
+    std::size_t fields = 0;  // bytes of the field lines
+    std::size_t size = 0;    // bytes of the header, its closing blank line included
+    bool closed = false;     // a blank line ends it
+};
+
+// Looks at no more than `limit` bytes; a header still open there ends there.
+HeaderExtent headerExtent(std::string_view bytes, std::size_t limit);
+
+// Whether a line (without its line break) opens a header field: a name of printable ASCII
+// characters other than the colon, then the colon (old mailers put blanks before it).
+bool opensField(std::string_view line);
+
+// The message as the MIME parser must see it to read what a tolerant reader reads: a blank
+// line where the header ends without one, and only the first Content-Type and
+// Content-Transfer-Encoding of the top-level header (the parser keeps the last). The bytes
+// themselves when nothing needs changing; changed bytes are kept in copy.
+std::string_view messageForParser(std::string_view bytes, std::string& copy);
+
+}  // namespace platform::maildir
