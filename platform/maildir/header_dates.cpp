@@ -53,37 +53,100 @@ public:
         return false;
     }
     bool atEnd() const { return *at_ == 0; }
+    bool atComment() const { return *at_ == '('; }
+    // A comment that closes at the very end ("(EDT)").
+    bool restIsComment() const {
+        const std::size_t length = std::strlen(at_);
+        return length >= 2 && at_[0] == '(' && at_[length - 1] == ')' && std::strchr(at_ + 1, '(') == nullptr &&
+               std::strchr(at_, ')') == at_ + length - 1;
+    }
+    // The word, in any letter case, not followed by another letter.
+    bool wordIgnoringCase(const char* word) {
+        const std::size_t length = std::strlen(word);
+        if (g_ascii_strncasecmp(at_, word, length) != 0 || g_ascii_isalpha(at_[length])) return false;
+        at_ += length;
+        return true;
+    }
+    // A run of letters; length is how many.
+    bool letters(std::size_t& length) {
+        length = 0;
+        while (g_ascii_isalpha(at_[length])) ++length;
+        at_ += length;
+        return length > 0;
+    }
+    const char* here() const { return at_; }
 
 private:
     const char* at_;
 };
 
-// "[Day, ]D Mon YYYY HH:MM[:SS] +HHMM" with single spaces and values in their ranges.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The offset east of UTC in minutes of a zone written as a name: the names RFC 5322 keeps
+// for old mail.
+bool namedZone(const char* text, std::size_t length, int& minutes) {
+    static const struct {
+        const char* name;
+        int minutes;
+    } kZones[] = {{"GMT", 0},         {"UT", 0},          {"UTC", 0},         {"Z", 0},
+                  {"EST", -5 * 60},   {"EDT", -4 * 60},   {"CST", -6 * 60},   {"CDT", -5 * 60},
+                  {"MST", -7 * 60},   {"MDT", -6 * 60},   {"PST", -8 * 60},   {"PDT", -7 * 60}};
+    for (const auto& zone : kZones) {
+        if (std::strlen(zone.name) == length && std::strncmp(text, zone.name, length) == 0) {
+            minutes = zone.minutes;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "[Day, ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
+// is +HHMM, +HH:MM, a name or nothing (UTC). Read here rather than by GMime because GMime
+// passes over AM/PM and loses the zone written straight after the time.
 bool readCommonDate(const char* text, int64_t& unixSeconds) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    while (*text == ' ' || *text == '\t') ++text;
+    while (isBlank(*text)) ++text;
     Cursor at(text);
-    int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0, zone = 0;
+    int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (at.name(kDays, 7, weekday) && !(at.literal(',') && at.literal(' '))) return false;
     if (!at.number(1, 2, day) || !at.literal(' ') || !at.name(kMonths, 12, month) || !at.literal(' ') ||
-        !at.number(4, 4, year) || !at.literal(' ') || !at.number(2, 2, hour) || !at.literal(':') ||
+        !at.number(4, 4, year) || !at.literal(' ') || !at.number(1, 2, hour) || !at.literal(':') ||
         !at.number(2, 2, minute))
         return false;
     if (at.literal(':') && !at.number(2, 2, second)) return false;
-    if (!at.literal(' ')) return false;
-    const bool west = at.literal('-');
-    if (!west && !at.literal('+')) return false;
-    if (!at.number(4, 4, zone) || !at.atEnd()) return false;
+    const bool spaced = at.literal(' ');
+    int meridiem = 0;  // 1 AM, 2 PM
+    if (spaced && at.wordIgnoringCase("AM")) meridiem = 1;
+    else if (spaced && at.wordIgnoringCase("PM")) meridiem = 2;
+    if (meridiem != 0) {
+        if (hour < 1 || hour > 12) return false;
+        hour = hour % 12 + (meridiem == 2 ? 12 : 0);
+        at.literal(' ');
+    }
+    int zoneMinutes = 0;
+    const bool east = at.literal('+');
+    if (east || at.literal('-')) {
+        int zoneHours = 0, zoneRest = 0, zone = 0;
+        if (at.number(4, 4, zone)) {
+            zoneHours = zone / 100;
+            zoneRest = zone % 100;
+        } else if (!(at.number(2, 2, zoneHours) && at.literal(':') && at.number(2, 2, zoneRest))) {
+            return false;
+        }
+        if (zoneHours > 12 || zoneRest > 59) return false;
+        zoneMinutes = (east ? 1 : -1) * (zoneHours * 60 + zoneRest);
+    } else if (!at.atEnd() && !at.atComment()) {
+        std::size_t length = 0;
+        if (!at.letters(length) || !namedZone(at.here() - length, length, zoneMinutes)) return false;
+    }
+    if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
     const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
-    if (year < 1970 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59 || zone / 100 > 12 ||
-        zone % 100 > 59)
-        return false;
-    const int64_t offset = (zone / 100) * 3600 + (zone % 100) * 60;
+    if (year < 1970 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
     unixSeconds = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
-                  (west ? -offset : offset);
+                  int64_t{zoneMinutes} * 60;
     return true;
 }
 
