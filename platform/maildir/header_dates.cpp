@@ -130,10 +130,14 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     const bool east = at.literal('+');
     if (east || at.literal('-')) {
         int zoneHours = 0, zoneRest = 0, zone = 0;
-        if (at.number(4, 4, zone)) {
+        const char* digits = at.here();
+        if (!at.number(2, 4, zone)) return false;
+        if (at.here() - digits == 4) {
             zoneHours = zone / 100;
             zoneRest = zone % 100;
-        } else if (!(at.number(2, 2, zoneHours) && at.literal(':') && at.number(2, 2, zoneRest))) {
+        } else if (at.here() - digits == 2 && at.literal(':') && at.number(2, 2, zoneRest)) {
+            zoneHours = zone;
+        } else {
             return false;
         }
         if (zoneHours > 12 || zoneRest > 59) return false;
