@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,9 +19,15 @@ namespace platform::maildir {
 enum class FolderKind { Inbox, Outbox, Drafts, Sent, Deleted };
 constexpr std::size_t kFolderCount = 5;
 
-// The subfolder of a store that holds a folder of this kind ("" for the Maildir root).
+// The folder of a store taken as a folder of this kind, relative to the store ("" for the
+// store's root, "[Gmail]/Sent Mail" for a nested one, spelt as on the host): the first name
+// of that kind's list (see maildir_layout.cpp) that is a Maildir there. When none is, the
+// root for the Inbox and the list's first name for the others, a folder that holds nothing.
 std::string folderSubdirectory(const std::string& storeDir, FolderKind kind);
-// The kind of a folder subdirectory name, false for a name that is none of them.
+// The same for all five, in FolderKind order, with one listing of the store.
+std::array<std::string, kFolderCount> folderSubdirectories(const std::string& storeDir);
+// The kind of a relative folder name of those lists (in any letter case), false for a name
+// that is none of them: only these folders are ever opened.
 bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
 
 // The names of the subfolders of the mail folder (followed when they are links).

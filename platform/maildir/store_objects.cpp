@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/maildir/body_stream.h"
@@ -96,11 +97,12 @@ Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir
     properties_.push_back(textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name_.c_str())));
     const ULONG folderTags[kFolderCount] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
                                             PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
+    std::array<std::string, kFolderCount> taken = folderSubdirectories(storeDir(mailDir_, name_));
     for (std::size_t i = 0; i < kFolderCount; ++i) {
         EntryTarget folder;
         folder.kind = EntryKind::Folder;
         folder.store = name_;
-        folder.folder = folderSubdirectory(storeDir(mailDir_, name_), static_cast<FolderKind>(i));
+        folder.folder = std::move(taken[i]);
         properties_.push_back(binaryProperty(folderTags[i], encodeEntryId(folder)));
     }
 }
@@ -130,7 +132,10 @@ HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* 
 Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
 
 HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
-    const std::string name = target_.folder.empty() ? "Inbox" : target_.folder.substr(1);
+    // The host folder's own name: its last part, without the dot of a Maildir++ folder.
+    std::string name = target_.folder.substr(target_.folder.rfind('/') + 1);
+    if (!name.empty() && name[0] == '.') name.erase(0, 1);
+    if (name.empty()) name = "Inbox";
     return getProps({binaryProperty(PR_ENTRYID, encodeEntryId(target_)),
                      textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))},
                     tags, count, props);
