@@ -8,6 +8,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool isMboxSeparator(std::string_view line) { return line.compare(0, 5, "From ") == 0; }
 
 // The line starting at `at` without its line break, and where the next line starts.
@@ -37,6 +39,24 @@ std::string_view fieldName(std::string_view line) {
     return name;
 }
 
+// A line that is no field amid a header is a stray (a fold that lost its indent, a line a
+// broken relay put in) when the header plainly goes on after it: up to a blank line, every
+// line is a field, a continuation or another line without blanks, and at least one is a
+// field. Where the header goes on to then, or 0 when it does not. A line of body text
+// straight after the header has blanks in it, or no field after it before the blank line.
+std::size_t headerResumesAfter(std::string_view bytes, std::size_t at, std::size_t limit) {
+    bool anyField = false;
+    while (at < limit) {
+        std::size_t next = 0;
+        const std::string_view line = lineAt(bytes, at, limit, next);
+        if (line.empty()) return anyField ? at : 0;
+        if (opensField(line)) anyField = true;
+        else if (!isBlank(line[0]) && line.find_first_of(" \t") != std::string_view::npos) return 0;
+        at = next;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool opensField(std::string_view line) {
@@ -49,14 +69,21 @@ bool opensField(std::string_view line) {
 
 HeaderExtent headerExtent(std::string_view bytes, std::size_t limit) {
     if (limit > bytes.size()) limit = bytes.size();
-    std::size_t at = 0;
+    std::size_t at = bytes.substr(0, limit).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     bool first = true;
+    std::size_t resumesUntil = 0;  // the header is known to go on up to here, past stray lines
     while (at < limit) {
         std::size_t next = 0;
         const std::string_view line = lineAt(bytes, at, limit, next);
         if (line.empty()) return {at, next, true};
         const bool continuation = isBlank(line[0]) && !first;
-        if (!continuation && !opensField(line) && !(first && isMboxSeparator(line))) return {at, at, false};
+        if (!continuation && !opensField(line) && !(first && isMboxSeparator(line))) {
+            if (first) return {at, at, false};
+            if (at >= resumesUntil) {
+                resumesUntil = headerResumesAfter(bytes, next, limit);
+                if (resumesUntil == 0) return {at, at, false};
+            }
+        }
         first = false;
         at = next;
     }

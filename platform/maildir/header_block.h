@@ -1,8 +1,9 @@
 // Where a message's header ends, decided as a tolerant mail reader decides it: the header is
 // the run of field lines (each with its continuation lines) at the top of the file; a blank
 // line closes it and belongs to it, and the first line that is neither a field nor a
-// continuation is where the body starts. A file whose first line is no field has no header
-// and is all body. A leading mbox "From " line counts as part of the header.
+// continuation is where the body starts, unless the header plainly goes on after it (see
+// header_block.cpp). A file whose first line is no field has no header and is all body. A
+// leading byte order mark and a leading mbox "From " line count as part of the header.
 #pragma once
 
 #include <cstddef>

@@ -48,7 +48,7 @@ HeaderFields scanHeaderFields(std::string_view block) {
     fields.plain = looksPlain(block);
     const std::size_t size = block.size();
     std::size_t at = 0;
-    bool first = true;
+    if (block.starts_with("\xEF\xBB\xBF")) at = 3;  // a byte order mark (never plain: not ASCII)
     while (at < size) {
         std::size_t lineEnd = block.find('\n', at);
         if (lineEnd == std::string_view::npos) lineEnd = size;
@@ -56,15 +56,12 @@ HeaderFields scanHeaderFields(std::string_view block) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) break;  // the blank line
         if (!opensField(line)) {
-            // An mbox "From " line on top is passed over; a fold with no field before it, or a
-            // line that is no field, is not for the light readers.
+            // An mbox "From " line on top, a stray line amid the fields (see headerExtent) and a
+            // fold with no field before it are passed over, and left to the full reader.
             fields.plain = false;
-            if (!first || isBlank(line[0]) || line.compare(0, 5, "From ") != 0) break;
-            first = false;
             at = lineEnd + 1;
             continue;
         }
-        first = false;
         const std::size_t colon = block.find(':', at);
         std::string_view name = block.substr(at, colon - at);
         if (isBlank(name.back())) fields.plain = false;

@@ -142,6 +142,14 @@ TEST(HeaderReading, WhereTheHeaderEnds) {
         {"old mailers' blank before the colon", "Subject : s\n\nb\n", 13},
         {"the mbox separator on top", "From a@x Wed May 10 08:00:00 2006\nSubject: s\n\nb\n", 46},
         {"a header that runs to the end", "Subject: s\nFrom: a@x", 20},
+        {"a byte order mark before the first field", "\xEF\xBB\xBFSubject: s\n\nb\n", 15},
+        {"a byte order mark before plain text", "\xEF\xBB\xBFHello\n", 3},
+        {"a fold that lost its indent, amid the fields", "X-Long: aaaa\nbbbbbbbb\nSubject: s\n\nb\n", 34},
+        {"a stray line with blanks, amid the fields", "Received: x\nquite Delivered-To: y\nSubject: s\n\nb\n", 46},
+        {"several stray lines", "A: 1\n__\n   cont\nB: 2\nzz\nC: 3\n\nb\n", 30},
+        {"body text with a field-like line after it, no blank line", "Subject: s\nHello Bob,\nNote: x\nbye\n", 11},
+        {"a one-word first body line before a blank line", "Subject: s\nHi,\n\nText\n", 11},
+        {"a one-word line with no blank line after it", "Subject: s\nHi\nTo: a@x\n", 11},
         {"an empty file", "", 0},
     };
     for (const ExtentCase& c : cases) EXPECT_EQ(headerBlockSize(c.bytes), c.header) << c.what;
@@ -164,8 +172,16 @@ TEST(HeaderReading, MessagesWithBrokenStructureAreReadWhole) {
     // The first Content-Type is the one the body is read by.
     mail.add("s", "", "cur/04", "Subject: twice\nContent-Type: text/plain\nContent-Type: text/html\n\n<b>needle</b>\n");
     mail.add("s", "", "cur/05", "Subject: twice\nContent-Type: text/html\nContent-Type: text/plain\n\n<b>needle</b>\n");
+    // A stray line amid the fields (a broken relay's) does not end the header.
+    mail.add("s", "", "cur/06",
+             "Received: by x\nquite Delivered-To: a@x.org\nFrom: \"A\" <a@x.org>\nSubject: after the stray line\n"
+             "Content-Type: text/html\n\n<p>needle</p>\n");
     const std::vector<MessageView> messages = mailtest::readAllMessages();
-    ASSERT_EQ(messages.size(), 5u);
+    ASSERT_EQ(messages.size(), 6u);
+    EXPECT_EQ(utf8(messages[5].subject), "after the stray line");
+    EXPECT_EQ(utf8(messages[5].sender), "a@x.org");
+    EXPECT_EQ(bodyOf(messages[5]).find('<'), std::string::npos) << bodyOf(messages[5]);
+    EXPECT_NE(bodyOf(messages[5]).find("needle"), std::string::npos) << bodyOf(messages[5]);
     EXPECT_EQ(utf8(messages[0].subject), "no blank line");
     EXPECT_EQ(utf8(messages[0].sender), "a@x.org");
     EXPECT_EQ(bodyOf(messages[0]), "Dear all, needle here\n");
