@@ -1,11 +1,47 @@
 // One message of a Maildir with the input as its bytes, read as the email search and the
-// message view read it: every property, the recipient table and the whole body stream.
+// message view read it: every property, the recipient table and the whole body stream. The
+// light header reader, wherever it takes the input's header, must read what the full reader
+// reads; a difference aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "fuzz/scratch_folder.h"
+#include "platform/maildir/message_file.h"
+#include "platform/maildir/message_headers.h"
 #include "platform/maildir/message_store_mount.h"
+#include "platform/maildir/plain_headers.h"
 #include "tests/mail/mail_fixture.h"
+
+namespace {
+
+bool sameRecipients(const std::vector<platform::maildir::Recipient>& a,
+                    const std::vector<platform::maildir::Recipient>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].type != b[i].type || a[i].hasName != b[i].hasName || a[i].name != b[i].name ||
+            a[i].address != b[i].address)
+            return false;
+    return true;
+}
+
+void checkLightReaderAgrees(std::string_view bytes) {
+    using namespace platform::maildir;
+    const std::string_view block = bytes.substr(0, headerBlockSize(bytes));
+    MessageHeaders light;
+    if (!readPlainHeaders(block, light)) return;
+    const MessageHeaders full = readMessageHeadersFully(block);
+    if (light.hasSubject != full.hasSubject || light.subject != full.subject || light.hasSender != full.hasSender ||
+        light.sender != full.sender || !sameRecipients(light.recipients, full.recipients) ||
+        light.hasTime != full.hasTime || light.deliveryTime.ticks != full.deliveryTime.ticks) {
+        std::fprintf(stderr, "the light and the full header readers disagree\n");
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::string mail = [] {
@@ -13,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         platform::mountMessageStores(folder);
         return folder;
     }();
+    checkLightReaderAgrees(std::string_view(reinterpret_cast<const char*>(data), size));
     // A new unique name for every input, so nothing read for an earlier input is reused.
     static unsigned long counter = 0;
     const std::string cur = mail + "/Store/cur";
