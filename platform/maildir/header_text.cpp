@@ -24,28 +24,25 @@ struct EncodedWord {
     std::string_view payload;
 };
 
-// "=?charset?B|Q?payload?=" at `at`; blanks and question marks end every piece, so an
-// encoded word never swallows the text after it.
+// "=?charset?B|Q?payload?=" at `at`. Blanks and question marks end every piece, so an
+// encoded word never swallows the text after it, and trying one at every "=?" of a long
+// header stays linear: no try reads past the next question mark but one.
 bool readEncodedWord(std::string_view text, std::size_t at, EncodedWord& word) {
     if (text.compare(at, 2, "=?") != 0) return false;
-    const std::size_t charsetEnd = text.find('?', at + 2);
-    if (charsetEnd == std::string_view::npos || charsetEnd == at + 2 || charsetEnd + 2 >= text.size() ||
-        text[charsetEnd + 2] != '?')
+    std::size_t charsetEnd = at + 2;
+    while (charsetEnd < text.size() && text[charsetEnd] != '?' && !isBlank(text[charsetEnd])) ++charsetEnd;
+    if (charsetEnd == at + 2 || charsetEnd + 2 >= text.size() || text[charsetEnd] != '?' || text[charsetEnd + 2] != '?')
         return false;
     const char encoding = static_cast<char>(g_ascii_tolower(text[charsetEnd + 1]));
     if (encoding != 'b' && encoding != 'q') return false;
     const std::size_t payloadStart = charsetEnd + 3;
-    const std::size_t payloadEnd = text.find("?=", payloadStart);
-    if (payloadEnd == std::string_view::npos) return false;
+    std::size_t payloadEnd = payloadStart;
+    while (payloadEnd < text.size() && text[payloadEnd] != '?' && !isBlank(text[payloadEnd])) ++payloadEnd;
+    if (text.compare(payloadEnd, 2, "?=") != 0) return false;
     std::string_view charset = text.substr(at + 2, charsetEnd - at - 2);
-    const std::string_view payload = text.substr(payloadStart, payloadEnd - payloadStart);
-    for (char c : charset)
-        if (isBlank(c)) return false;
-    for (char c : payload)
-        if (isBlank(c) || c == '?') return false;
     charset = charset.substr(0, charset.find('*'));
     if (charset.empty()) return false;
-    word = EncodedWord{payloadEnd + 2, charset, encoding, payload};
+    word = EncodedWord{payloadEnd + 2, charset, encoding, text.substr(payloadStart, payloadEnd - payloadStart)};
     return true;
 }
 
