@@ -273,6 +273,19 @@ IStream* parsedBodyStream(GMimeStream* stream) {
     return new BodyStream(std::make_unique<GMimeContent>(message, content), html);
 }
 
+// The header given, then what follows `rest` in the stream (whose reference it takes).
+GMimeStream* withHeader(const std::string& header, GMimeStream* stream, std::size_t rest) {
+    GMimeStream* joined = g_mime_stream_cat_new();
+    GMimeStream* head = g_mime_stream_mem_new_with_buffer(header.data(), header.size());  // copied
+    GMimeStream* tail = g_mime_stream_substream(stream, static_cast<gint64>(rest), -1);   // refers to stream
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined), head);
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined), tail);
+    g_object_unref(head);
+    g_object_unref(tail);
+    g_object_unref(stream);
+    return joined;
+}
+
 }  // namespace
 
 IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
@@ -307,7 +320,11 @@ IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
         return nullptr;
     }
     ensureGMime();
-    return parsedBodyStream(g_mime_stream_fs_new(fd));  // the stream owns the descriptor
+    GMimeStream* stream = g_mime_stream_fs_new(fd);  // owns the descriptor
+    std::string header;
+    std::size_t rest = 0;
+    if (headerForParser(file.bytes, header, rest)) stream = withHeader(header, stream, rest);
+    return parsedBodyStream(stream);
 }
 
 }  // namespace platform::maildir

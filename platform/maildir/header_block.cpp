@@ -90,11 +90,11 @@ HeaderExtent headerExtent(std::string_view bytes, std::size_t limit) {
     return {limit, limit, false};
 }
 
-std::string_view messageForParser(std::string_view bytes, std::string& copy) {
+bool headerForParser(std::string_view bytes, std::string& header, std::size_t& rest) {
     const HeaderExtent extent = headerExtent(bytes, bytes.size());
+    rest = extent.size;
     // Which lines of the header are later copies of a field the parser would take the last of.
     bool seenType = false, seenEncoding = false, dropping = false, anyDropped = false;
-    std::size_t at = 0;
     const auto dropsLine = [&](std::string_view line) {
         if (!line.empty() && isBlank(line[0])) return dropping;
         const std::string_view name = fieldName(line);
@@ -105,19 +105,27 @@ std::string_view messageForParser(std::string_view bytes, std::string& copy) {
         if (seen != nullptr) *seen = true;
         return dropping;
     };
-    const std::size_t fieldsEnd = extent.fields;
-    for (std::size_t next = 0; at < fieldsEnd; at = next)
-        anyDropped = dropsLine(lineAt(bytes, at, fieldsEnd, next)) || anyDropped;
-    if (extent.closed && !anyDropped) return bytes;
-    copy.clear();
-    copy.reserve(bytes.size() + 2);
+    for (std::size_t at = 0, next = 0; at < extent.fields; at = next)
+        anyDropped = dropsLine(lineAt(bytes, at, extent.fields, next)) || anyDropped;
+    if (extent.closed && !anyDropped) return false;
+    header.clear();
+    header.reserve(extent.size + 2);
     seenType = seenEncoding = dropping = false;
-    for (std::size_t next = 0, line = 0; line < fieldsEnd; line = next) {
-        if (!dropsLine(lineAt(bytes, line, fieldsEnd, next))) copy.append(bytes.substr(line, next - line));
+    for (std::size_t at = 0, next = 0; at < extent.fields; at = next)
+        if (!dropsLine(lineAt(bytes, at, extent.fields, next))) header.append(bytes.substr(at, next - at));
+    if (extent.closed) {
+        header.append(bytes.substr(extent.fields, extent.size - extent.fields));  // the blank line
+    } else {
+        if (!header.empty() && header.back() != '\n') header.push_back('\n');
+        header.push_back('\n');
     }
-    if (!copy.empty() && copy.back() != '\n') copy.push_back('\n');
-    if (!extent.closed) copy.push_back('\n');
-    copy.append(bytes.substr(extent.closed ? fieldsEnd : extent.size));
+    return true;
+}
+
+std::string_view messageForParser(std::string_view bytes, std::string& copy) {
+    std::size_t rest = 0;
+    if (!headerForParser(bytes, copy, rest)) return bytes;
+    copy.append(bytes.substr(rest));
     return copy;
 }
 

@@ -31,4 +31,9 @@ bool opensField(std::string_view line);
 // themselves when nothing needs changing; changed bytes are kept in copy.
 std::string_view messageForParser(std::string_view bytes, std::string& copy);
 
+// The same for a message read in pieces: the header as the parser must see it, and where in
+// bytes (which must hold the whole header) the rest of the message starts; false when the
+// bytes can be handed on as they are.
+bool headerForParser(std::string_view bytes, std::string& header, std::size_t& rest);
+
 }  // namespace platform::maildir

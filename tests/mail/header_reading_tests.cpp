@@ -195,6 +195,22 @@ TEST(HeaderReading, MessagesWithBrokenStructureAreReadWhole) {
     EXPECT_NE(bodyOf(messages[4]).find("needle"), std::string::npos) << bodyOf(messages[4]);
 }
 
+TEST(HeaderReading, LargeMessagesAreRepairedTooBeforeTheParserReadsThem) {
+    // Larger than a message file is ever read into memory: the parser reads it from the file.
+    const std::string attachment(400 * 1024, 'A');
+    const std::string multipart =
+        "--B\nContent-Type: text/plain\n\nthe needle text\n--B\nContent-Type: application/octet-stream\n"
+        "Content-Transfer-Encoding: base64\n\n" + attachment + "\n--B--\n";
+    MailFolder mail;
+    mail.add("s", "", "cur/01",
+             "Subject: big\nContent-Type: multipart/mixed; boundary=B\nContent-Type: text/plain\n\n" + multipart);
+    mail.add("s", "", "cur/02", "Subject: big, no blank line\nFrom: a@x.org\nthe needle text\n" + attachment + "\n");
+    const std::vector<MessageView> messages = mailtest::readAllMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(bodyOf(messages[0]).substr(0, 40), "the needle text");  // not the whole multipart
+    EXPECT_EQ(bodyOf(messages[1]).substr(0, 20), "the needle text\nAAAA");
+}
+
 TEST(HeaderReading, TheParserIsHandedTheHeaderTheReaderSees) {
     struct Case {
         const char* what;
