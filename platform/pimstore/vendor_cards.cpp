@@ -1,5 +1,6 @@
 #include "platform/pimstore/vendor_cards.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,12 @@ namespace platform::pimstore {
 namespace {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = upperAscii(c);
+    return upper;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -83,8 +90,9 @@ std::vector<std::pair<std::size_t, std::string_view>> propertyLines(std::string_
 
 // What a label says, without the marks around Apple's own labels ("_$!<Spouse>!$_").
 std::string_view labelMeaning(std::string_view label) {
-    while (!label.empty() && (label.back() == ' ' || label.back() == '\t' || label.back() == '\r')) label.remove_suffix(1);
-    while (!label.empty() && (label.front() == ' ' || label.front() == '\t')) label.remove_prefix(1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!label.empty() && blank(label.back())) label.remove_suffix(1);
+    while (!label.empty() && blank(label.front())) label.remove_prefix(1);
     constexpr std::string_view kOpen = "_$!<", kClose = ">!$_";
     if (label.size() >= kOpen.size() + kClose.size() && label.substr(0, kOpen.size()) == kOpen &&
         label.substr(label.size() - kClose.size()) == kClose)
@@ -137,8 +145,9 @@ void unescapeColons(std::size_t offset, std::string_view line, std::vector<Edit>
 
 void plainVendorCard(std::string& vcard) {
     const auto lines = propertyLines(vcard);
-    // Labels first: a label may come before or after the property it names.
-    std::vector<std::pair<std::string_view, std::string_view>> labels;  // group, meaning
+    // Labels first: a label may come before or after the property it names. By group in
+    // upper case, so that a card of many groups is looked up in it without a scan each.
+    std::vector<std::pair<std::string, std::string_view>> labels;  // group, meaning
     bool toRewrite = false;
     for (const auto& [offset, line] : lines) {
         GroupedName name;
@@ -149,9 +158,18 @@ void plainVendorCard(std::string& vcard) {
         toRewrite = true;
         const std::size_t colon = line.find(':', name.end);
         if (sameIgnoringCase(name.name, "X-ABLABEL") && colon != std::string_view::npos)
-            labels.emplace_back(name.group, labelMeaning(line.substr(colon + 1)));
+            labels.emplace_back(upperCase(name.group), labelMeaning(line.substr(colon + 1)));
     }
     if (!toRewrite) return;
+    // The first label of a group is its label.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto labelOf = [&](std::string_view group) {
+        const std::string key = upperCase(group);
+        const auto found = std::lower_bound(labels.begin(), labels.end(), key,
+                                            [](const auto& label, const std::string& k) { return label.first < k; });
+        return found != labels.end() && found->first == key ? found->second : std::string_view();
+    };
 
     // In the order of the card, each line's name before its value.
     std::vector<Edit> edits;
@@ -160,10 +178,7 @@ void plainVendorCard(std::string& vcard) {
         std::string_view property = plainName(line);
         if (readGroupedName(line, name)) {
             property = name.name;
-            std::string_view meaning;
-            for (const auto& [group, labelled] : labels)
-                if (sameIgnoringCase(group, name.group)) meaning = labelled;
-            std::string replacement = rewrittenName(name, meaning);
+            std::string replacement = rewrittenName(name, labelOf(name.group));
             if (!replacement.empty()) edits.push_back(Edit{offset, offset + name.end, std::move(replacement)});
         }
         if (sameIgnoringCase(property, "URL")) unescapeColons(offset, line, edits);
