@@ -111,6 +111,8 @@ const VendorCase kVendorCases[] = {
     {"2.1 voice and preferred", "2.1", "N:Other;Ann;;;\r\nTEL;VOICE;PREF:555-0204\r\n", "5550204", kHome},
     {"4.0 voice number as a URI", "4.0", "FN:Ann\r\nN:Other;Ann;;;\r\nTEL;VALUE=uri;TYPE=voice:tel:+1-555-0206\r\n",
      "15550206", kHome},
+    {"4.0 number with a preference and no type", "4.0", "FN:Ann\r\nN:Other;Ann;;;\r\nTEL;PREF=1:555 0210\r\n",
+     "5550210", kHome},
     {"preferred mobile", "3.0", "TEL;TYPE=CELL,PREF:555 0207\r\n", "5550207", nullptr},
     {"car", "3.0", "TEL;TYPE=CAR:555 0208\r\n", "5550208", nullptr},
     {"voice pager", "3.0", "TEL;TYPE=PAGER;TYPE=VOICE:555 0209\r\n", "5550209", nullptr},
