@@ -8,6 +8,7 @@
 #include "platform/pim.h"
 #include "platform/pimstore/component_chunks.h"
 #include "platform/pimstore/qt_text.h"
+#include "platform/pimstore/vendor_cards.h"
 
 namespace platform::pimstore {
 
@@ -67,6 +68,20 @@ bool isAssistantPhone(const PhoneNumber& phone) {
     return false;
 }
 
+// A number written with no type, or only as a voice line or the preferred one, says nothing
+// of where it rings: it is taken as a home number, the first place a person is called.
+bool isUntypedVoice(const PhoneNumber& phone) {
+    for (const QString& value : typeValues(phone)) {
+        for (const QString& type : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString trimmed = type.trimmed();
+            if (trimmed.compare(QLatin1String("VOICE"), Qt::CaseInsensitive) != 0 &&
+                trimmed.compare(QLatin1String("PREF"), Qt::CaseInsensitive) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 QString phoneText(const PhoneNumber& phone) {
     QString number = phone.number();
     if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
@@ -100,6 +115,8 @@ void mapPhones(const KContacts::Addressee& contact, std::vector<std::u16string>&
             else if (!(type & kNotVoice))
                 fillFirstEmpty({ContactProperty::BusinessTelephoneNumber, ContactProperty::Business2TelephoneNumber},
                                number);
+        } else if (isUntypedVoice(phone)) {
+            fillFirstEmpty({ContactProperty::HomeTelephoneNumber, ContactProperty::Home2TelephoneNumber}, number);
         }
     }
 }
@@ -155,7 +172,8 @@ std::string withoutDanglingSoftBreak(const std::string& vcard) {
 }  // namespace
 
 std::optional<PimRecord> readContact(const std::string& source, const std::u16string& fallbackIdentity) {
-    const std::string vcard = withoutDanglingSoftBreak(source);
+    std::string vcard = withoutDanglingSoftBreak(source);
+    plainVendorCard(vcard);
     const QByteArray bytes = QByteArray::fromRawData(vcard.data(), static_cast<int>(vcard.size()));
     const KContacts::Addressee contact = KContacts::VCardConverter().parseVCard(bytes);
     if (contact.isEmpty()) return std::nullopt;
@@ -166,7 +184,10 @@ std::optional<PimRecord> readContact(const std::string& source, const std::u16st
     auto set = [&](ContactProperty property, const QString& text) { record.texts[static_cast<int>(property)] = toU16(text); };
 
     set(ContactProperty::FirstName, contact.givenName());
-    set(ContactProperty::LastName, contact.familyName());
+    // A card of an organisation, or one that gives only the name to show (no N, as vCard 4.0
+    // and 2.1 allow, or an empty one), is known by that name: it is listed and found by it.
+    const bool named = !contact.familyName().isEmpty() || !contact.givenName().isEmpty();
+    set(ContactProperty::LastName, named ? contact.familyName() : contact.formattedName());
     set(ContactProperty::Title, contact.prefix());
     set(ContactProperty::Suffix, contact.suffix());
     QStringList spouses = relatedOfType(contact, QStringLiteral("spouse"));

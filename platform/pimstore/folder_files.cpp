@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "platform/readahead/file_read_ahead.h"
 
@@ -20,25 +24,140 @@ FileSignature signatureOf(const struct stat& info) {
                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+using Directory = std::unique_ptr<DIR, DirectoryCloser>;
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Walks a folder tree depth first, collecting the files with the suffix. Entries are taken
+// in the order the file system gives them; the caller sorts what was found.
+class FolderWalk {
+public:
+    FolderWalk(const std::string& suffix, std::vector<PassedOver>* passedOver)
+        : suffix_(suffix), passedOver_(passedOver) {}
+
+    // Reads the folder open at `descriptor`, which it takes over; `prefix` is the folder's
+    // path relative to the top, empty or ending with "/".
+    void walk(int descriptor, const std::string& prefix, int depth);
+
+    void passOver(std::string name, PassOverReason reason) {
+        if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
+    }
+
+    std::vector<FolderFile> files;
+
+private:
+    // What an entry is once links are followed.
+    enum class Kind { Folder, File, Other, Missing };
+
+    bool hasSuffix(const char* name, std::size_t length) const {
+        if (length <= suffix_.size()) return false;
+        const char* end = name + length - suffix_.size();
+        for (std::size_t i = 0; i < suffix_.size(); ++i)
+            if (lowerAscii(end[i]) != lowerAscii(suffix_[i])) return false;
+        return true;
+    }
+    void descend(int parent, const char* name, const std::string& prefix, int depth);
+
+    const std::string& suffix_;
+    std::vector<PassedOver>* passedOver_;
+    // The folders from the top down to the one being read, by device and inode: a link that
+    // leads back into one of them would be walked for ever.
+    std::vector<std::pair<uint64_t, uint64_t>> ancestors_;
+};
+
+void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
+    const std::string self = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
+    struct stat folderInfo;
+    if (fstat(descriptor, &folderInfo) != 0) {
+        close(descriptor);
+        passOver(self, PassOverReason::UnreadableFolder);
+        return;
+    }
+    const std::pair<uint64_t, uint64_t> identity{static_cast<uint64_t>(folderInfo.st_dev),
+                                                 static_cast<uint64_t>(folderInfo.st_ino)};
+    if (std::find(ancestors_.begin(), ancestors_.end(), identity) != ancestors_.end()) {
+        close(descriptor);
+        passOver(self, PassOverReason::LinkCycle);
+        return;
+    }
+    const Directory directory(fdopendir(descriptor));
+    if (!directory) {
+        close(descriptor);
+        passOver(self, PassOverReason::UnreadableFolder);
+        return;
+    }
+    ancestors_.push_back(identity);
+    const int folder = dirfd(directory.get());
+    while (const dirent* entry = readdir(directory.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.') continue;  // hidden, and the folder itself and its parent
+        const bool wanted = hasSuffix(name, std::strlen(name));
+        // The entry's own type spares a status call for every file that is not wanted;
+        // links, and file systems that do not tell, are looked at through the link.
+        struct stat info;
+        bool haveInfo = false;
+        Kind kind = entry->d_type == DT_DIR ? Kind::Folder : entry->d_type == DT_REG ? Kind::File : Kind::Other;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            haveInfo = fstatat(folder, name, &info, 0) == 0;
+            kind = !haveInfo                ? Kind::Missing
+                   : S_ISDIR(info.st_mode) ? Kind::Folder
+                   : S_ISREG(info.st_mode) ? Kind::File
+                                           : Kind::Other;
+        }
+        if (kind == Kind::Folder) {
+            descend(folder, name, prefix, depth);
+            continue;
+        }
+        if (!wanted) continue;
+        // A file replaced by something else since the folder was read is no regular file either.
+        if (kind == Kind::File && !haveInfo) kind = fstatat(folder, name, &info, 0) != 0 ? Kind::Missing
+                                                    : S_ISREG(info.st_mode)            ? Kind::File
+                                                                                       : Kind::Other;
+        if (kind != Kind::File) {
+            passOver(prefix + name, PassOverReason::NotRegularFile);
+            continue;
+        }
+        // Only asked when reported: the store finds out when it opens the file.
+        if (passedOver_ != nullptr && faccessat(folder, name, R_OK, 0) != 0)
+            passOver(prefix + name, PassOverReason::UnreadableFile);
+        files.push_back(FolderFile{prefix + name, signatureOf(info)});
+    }
+    ancestors_.pop_back();
+}
+
+void FolderWalk::descend(int parent, const char* name, const std::string& prefix, int depth) {
+    if (depth >= kMaxFolderDepth) {
+        passOver(prefix + name, PassOverReason::TooDeep);
+        return;
+    }
+    // Without blocking: a folder on a file system that hangs is not waited for on opening.
+    const int descriptor = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        passOver(prefix + name, PassOverReason::UnreadableFolder);
+        return;
+    }
+    walk(descriptor, prefix + name + "/", depth + 1);
+}
+
 }  // namespace
 
-std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix) {
-    std::vector<FolderFile> files;
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) return files;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.' || name.size() <= suffix.size() ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        struct stat info;
-        // Relative to the open folder: the folder's path is not looked up again for every file.
-        if (fstatat(dirfd(directory), name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
-        files.push_back(FolderFile{name, signatureOf(info)});
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
+                                        std::vector<PassedOver>* passedOver) {
+    FolderWalk walk(suffix, passedOver);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        // A folder that is not there is an empty one, not a fault.
+        if (errno != ENOENT) walk.passOver("", PassOverReason::UnreadableFolder);
+        return {};
     }
-    closedir(directory);
-    std::sort(files.begin(), files.end(), [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-    return files;
+    walk.walk(descriptor, "", 0);
+    // Byte order of the whole relative path, whatever order the file system gave.
+    std::sort(walk.files.begin(), walk.files.end(),
+              [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+    return std::move(walk.files);
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes) {

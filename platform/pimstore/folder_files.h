@@ -19,13 +19,38 @@ struct FileSignature {
 };
 
 struct FolderFile {
-    std::string name;
+    std::string name;  // the path relative to the folder, with "/" between its parts
     FileSignature signature;
 };
 
-// The regular files (symbolic links followed) whose names end with `suffix`, hidden ones
-// left out, sorted by the bytes of their names. Empty when the folder cannot be read.
-std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix);
+// Why something under a store folder gives no items. Hidden files and folders, and files
+// whose names do not end with the suffix, are left out by design and never reported.
+enum class PassOverReason {
+    UnreadableFolder,  // a folder (or the folder itself) that exists but cannot be read
+    UnreadableFile,    // a file with the suffix that cannot be opened for reading
+    NotRegularFile,    // a name with the suffix that is a pipe, socket, device or broken link
+    LinkCycle,         // a folder reached again through a link, inside itself
+    TooDeep,           // a folder more than kMaxFolderDepth folders below the top
+};
+
+struct PassedOver {
+    std::string name;  // relative to the folder, as in FolderFile; empty for the folder itself
+    PassOverReason reason;
+};
+
+// Address books and calendars kept by sync tools are one folder each, seldom more than two
+// levels down; a deeper tree is no store, and the bound keeps a walk through links finite.
+constexpr int kMaxFolderDepth = 16;
+
+// Every regular file (symbolic links followed) at any depth below `folder` whose name ends
+// with `suffix` in any letter case, sorted by the bytes of its relative path. Hidden files
+// and folders (a name starting with ".": a sync tool's state, a repository) are left out.
+// Links to folders are followed, except into a folder that is already on the way down to
+// them. Empty when the folder does not exist or cannot be read. When `passedOver` is given,
+// what was found and will give no items is told there, in walk order; the list returned is
+// the same with or without it.
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
+                                        std::vector<PassedOver>* passedOver = nullptr);
 
 // The whole content of a regular file, read without blocking; null when it cannot be
 // opened or is larger than maxBytes.

@@ -1,0 +1,199 @@
+#include "platform/pimstore/vendor_cards.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::pimstore {
+
+namespace {
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = upperAscii(c);
+    return upper;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && sameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (sameIgnoringCase(text.substr(i, part.size()), part)) return true;
+    return false;
+}
+
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The start of a content line: "group.NAME" followed by ";" or ":". Both parts are made of
+// letters, digits and hyphens, which is what tells a group from text that merely holds a
+// dot (a value's continuation line).
+struct GroupedName {
+    std::string_view group;
+    std::string_view name;
+    std::size_t end = 0;  // where the name ends in the line
+};
+
+bool readGroupedName(std::string_view line, GroupedName& out) {
+    std::size_t dot = std::string_view::npos;
+    std::size_t i = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ';' || c == ':') break;
+        if (c == '.' && dot == std::string_view::npos && i > 0) {
+            dot = i;
+            continue;
+        }
+        if (!isNameChar(c)) return false;
+    }
+    if (i == line.size() || dot == std::string_view::npos || dot + 1 == i) return false;
+    out = GroupedName{line.substr(0, dot), line.substr(dot + 1, i - dot - 1), i};
+    return true;
+}
+
+// The physical lines of a card that begin a property, each without its line break. A line
+// that starts with a blank continues the one before (folding); so do the lines after a
+// quoted-printable value's soft break ("=" at the end), whatever they hold.
+std::vector<std::pair<std::size_t, std::string_view>> propertyLines(std::string_view card) {
+    std::vector<std::pair<std::size_t, std::string_view>> lines;
+    bool softBreak = false;
+    for (std::size_t begin = 0; begin < card.size();) {
+        std::size_t end = card.find('\n', begin);
+        const std::size_t next = end == std::string_view::npos ? card.size() : end + 1;
+        if (end == std::string_view::npos) end = card.size();
+        if (end > begin && card[end - 1] == '\r') --end;
+        const std::string_view line = card.substr(begin, end - begin);
+        const bool endsWithBreak = !line.empty() && line.back() == '=';
+        if (softBreak) {
+            softBreak = endsWithBreak;
+        } else if (!line.empty() && line[0] != ' ' && line[0] != '\t') {
+            lines.emplace_back(begin, line);
+            softBreak = endsWithBreak && containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
+        }
+        begin = next;
+    }
+    return lines;
+}
+
+// What a label says, without the marks around Apple's own labels ("_$!<Spouse>!$_").
+std::string_view labelMeaning(std::string_view label) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!label.empty() && blank(label.back())) label.remove_suffix(1);
+    while (!label.empty() && blank(label.front())) label.remove_prefix(1);
+    constexpr std::string_view kOpen = "_$!<", kClose = ">!$_";
+    if (label.size() >= kOpen.size() + kClose.size() && label.substr(0, kOpen.size()) == kOpen &&
+        label.substr(label.size() - kClose.size()) == kClose)
+        label = label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
+    return label;
+}
+
+struct Edit {
+    std::size_t begin;
+    std::size_t end;
+    std::string replacement;
+};
+
+// What a grouped property's name and group become; empty when it stays as written.
+std::string rewrittenName(const GroupedName& grouped, std::string_view meaning) {
+    if (startsIgnoringCase(grouped.name, "X-AB")) {
+        if (sameIgnoringCase(grouped.name, "X-ABRELATEDNAMES")) {
+            if (sameIgnoringCase(meaning, "spouse")) return "RELATED;TYPE=spouse";
+            if (sameIgnoringCase(meaning, "child")) return "RELATED;TYPE=child";
+        }
+        return {};
+    }
+    // The lines that frame a card are not properties of it.
+    for (std::string_view frame : {"BEGIN", "END", "VERSION"})
+        if (sameIgnoringCase(grouped.name, frame)) return {};
+    if (sameIgnoringCase(grouped.name, "TEL") &&
+        (sameIgnoringCase(meaning, "AssistantPhone") || sameIgnoringCase(meaning, "Assistant")))
+        return "TEL;TYPE=X-ASSISTANT";
+    return std::string(grouped.name);
+}
+
+// The name of a property line without a group: up to the first ";" or ":".
+std::string_view plainName(std::string_view line) {
+    const std::size_t end = line.find_first_of(";:");
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end);
+}
+
+// An escaped colon in a web address's value: "\\:" (the escape of a backslash) is left alone.
+void unescapeColons(std::size_t offset, std::string_view line, std::vector<Edit>& edits) {
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    for (std::size_t i = colon + 1; i + 1 < line.size(); ++i) {
+        if (line[i] != '\\') continue;
+        if (line[i + 1] == ':') edits.push_back(Edit{offset + i, offset + i + 1, {}});
+        ++i;  // an escape is two characters
+    }
+}
+
+}  // namespace
+
+void plainVendorCard(std::string& vcard) {
+    const auto lines = propertyLines(vcard);
+    // Labels first: a label may come before or after the property it names. By group in
+    // upper case, so that a card of many groups is looked up in it without a scan each.
+    std::vector<std::pair<std::string, std::string_view>> labels;  // group, meaning
+    bool toRewrite = false;
+    for (const auto& [offset, line] : lines) {
+        GroupedName name;
+        if (!readGroupedName(line, name)) {
+            toRewrite = toRewrite || sameIgnoringCase(plainName(line), "URL");
+            continue;
+        }
+        toRewrite = true;
+        const std::size_t colon = line.find(':', name.end);
+        if (sameIgnoringCase(name.name, "X-ABLABEL") && colon != std::string_view::npos)
+            labels.emplace_back(upperCase(name.group), labelMeaning(line.substr(colon + 1)));
+    }
+    if (!toRewrite) return;
+    // The first label of a group is its label.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto labelOf = [&](std::string_view group) {
+        const std::string key = upperCase(group);
+        const auto found = std::lower_bound(labels.begin(), labels.end(), key,
+                                            [](const auto& label, const std::string& k) { return label.first < k; });
+        return found != labels.end() && found->first == key ? found->second : std::string_view();
+    };
+
+    // In the order of the card, each line's name before its value.
+    std::vector<Edit> edits;
+    for (const auto& [offset, line] : lines) {
+        GroupedName name;
+        std::string_view property = plainName(line);
+        if (readGroupedName(line, name)) {
+            property = name.name;
+            std::string replacement = rewrittenName(name, labelOf(name.group));
+            if (!replacement.empty()) edits.push_back(Edit{offset, offset + name.end, std::move(replacement)});
+        }
+        if (sameIgnoringCase(property, "URL")) unescapeColons(offset, line, edits);
+    }
+    if (edits.empty()) return;
+    std::string rewritten;
+    rewritten.reserve(vcard.size() + edits.size() * 16);
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        rewritten.append(vcard, copied, edit.begin - copied);
+        rewritten += edit.replacement;
+        copied = edit.end;
+    }
+    rewritten.append(vcard, copied, std::string::npos);
+    vcard = std::move(rewritten);
+}
+
+}  // namespace platform::pimstore

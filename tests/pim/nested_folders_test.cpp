@@ -1,0 +1,252 @@
+// Address books and calendars as sync tools and command-line address books keep them: one
+// subfolder per book or calendar, file names in any letter case, the tool's own state in
+// hidden folders beside them, and links to folders kept elsewhere. Every card and event in
+// them is found, in the byte order of the files' paths below the store folder, and a link
+// that leads back into its own folder ends there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/search_options.h"
+#include "platform/pimstore/folder_cache.h"
+#include "platform/pimstore/folder_files.h"
+#include "shell/contact_rows.h"
+#include "tests/pim/pim_fixture.h"
+#include "tests/support/text.h"
+
+namespace testing_support {
+namespace {
+
+using platform::pimstore::FolderCache;
+using platform::pimstore::FolderFile;
+using platform::pimstore::ItemKind;
+using platform::pimstore::kMaxFolderDepth;
+using platform::pimstore::listFolderFiles;
+using platform::pimstore::PassedOver;
+using platform::pimstore::PassOverReason;
+
+// A card whose row names the file it lives in: last name `label`, first name "Zed".
+std::string labelledCard(const std::string& label) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + label + ";Zed;;;\r\nFN:Zed " + label + "\r\nEND:VCARD\r\n";
+}
+
+std::string row(const std::string& label) { return label + ",Zed |       "; }
+
+std::vector<std::string> namesOf(const std::vector<FolderFile>& files) {
+    std::vector<std::string> names;
+    for (const FolderFile& file : files) names.push_back(file.name);
+    return names;
+}
+
+// "NAME REASON" for each report, sorted: the walk meets entries in the file system's order.
+std::vector<std::string> reportsOf(const std::vector<PassedOver>& passedOver) {
+    std::vector<std::string> out;
+    for (const PassedOver& each : passedOver) {
+        const char* reason = "";
+        switch (each.reason) {
+        case PassOverReason::UnreadableFolder: reason = "unreadable folder"; break;
+        case PassOverReason::UnreadableFile: reason = "unreadable file"; break;
+        case PassOverReason::NotRegularFile: reason = "not a regular file"; break;
+        case PassOverReason::LinkCycle: reason = "link cycle"; break;
+        case PassOverReason::TooDeep: reason = "too deep"; break;
+        }
+        out.push_back(each.name + " " + reason);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class NestedFoldersTest : public PimTest {};
+
+TEST_F(NestedFoldersTest, CardsAtAnyDepthAndInAnyCaseAreFoundInTheByteOrderOfTheirPaths) {
+    struct Placed {
+        const char* path;  // below contacts/
+        bool found;
+    } placed[] = {
+        {"a0.vcf", true},
+        {"personal/deep/er/card.Vcf", true},
+        {"a/x.VCF", true},
+        {"A.vcf", true},
+        {"a-b.vcf", true},
+        {"work/CARD.VCF", true},
+        {".git/objects/kept.vcf", false},         // a hidden folder: a repository
+        {"personal/.vdirsyncer/status.vcf", false},  // a sync tool's state
+        {".hidden.vcf", false},
+        {"personal/notes.txt", false},
+        {"a/x.vcf.bak", false},
+        {"work/vcf", false},
+    };
+    for (const Placed& each : placed) tree.file(std::string("contacts/") + each.path, labelledCard(each.path));
+
+    // Byte order of the whole path: "A" (0x41) before "a" (0x61); "a-" (0x2D) before "a/"
+    // (0x2F) before "a0" (0x30), which walking folder by folder would not give.
+    EXPECT_EQ(contacts("zed"), (std::vector<std::string>{row("A.vcf"), row("a-b.vcf"), row("a/x.VCF"), row("a0.vcf"),
+                                                         row("personal/deep/er/card.Vcf"), row("work/CARD.VCF")}));
+}
+
+TEST_F(NestedFoldersTest, EventsAndTasksAreFoundInOneSubfolderPerCalendar) {
+    const auto event = [](const std::string& summary) {
+        return calendar("BEGIN:VEVENT\r\nUID:" + summary + "\r\nSUMMARY:" + summary +
+                        "\r\nDTSTART:20260105T100000\r\nEND:VEVENT\r\n");
+    };
+    const auto task = [](const std::string& summary) {
+        return calendar("BEGIN:VTODO\r\nUID:" + summary + "\r\nSUMMARY:" + summary + "\r\nEND:VTODO\r\n");
+    };
+    tree.file("calendar/work/Standup.ICS", event("Plan standup"));
+    tree.file("calendar/home/dentist.ics", event("Plan dentist"));
+    tree.file("calendar/.git/old.ics", event("Plan hidden"));
+    tree.file("tasks/personal/list/Taxes.Ics", task("Plan taxes"));
+    tree.file("tasks/.sync/state.ics", task("Plan hidden"));
+    const std::vector<std::string> found = appointments("plan");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].rfind("Plan dentist |", 0), 0u) << found[0];
+    EXPECT_EQ(found[1].rfind("Plan standup |", 0), 0u) << found[1];
+    EXPECT_EQ(tasks("plan"), (std::vector<std::string>{"Plan taxes | Task   "}));
+}
+
+TEST_F(NestedFoldersTest, AnItemWithoutUidOpensByItsPathBelowTheFolder) {
+    tree.file("contacts/family/all.vcf", labelledCard("First") + labelledCard("Second"));
+    tree.file("contacts/family.vcf", labelledCard("Third"));
+    ASSERT_EQ(contacts("zed"), (std::vector<std::string>{row("Third"), row("First"), row("Second")}));
+    quarrix::openContactHit(2);
+    quarrix::openContactHit(0);
+    EXPECT_EQ(displayed, (std::vector<std::string>{"contact family/all.vcf#2", "contact family.vcf#1"}));
+}
+
+TEST_F(NestedFoldersTest, LinksToFoldersAreFollowedButALinkBackIntoItsOwnPathEnds) {
+    tree.file("contacts/book/card.vcf", labelledCard("Linked"));
+    tree.symlink("contacts/book/self", ".");
+    tree.symlink("contacts/book/up", "..");
+    tree.symlink("contacts/book/top", "../..");         // the fixture's root, above the store folder
+    tree.symlink("contacts/mirror", "book");              // a second way to the same book: no cycle
+    tree.file("elsewhere/.contacts/friends/friend.vcf", labelledCard("Mounted"));
+    tree.symlink("contacts/mounted", "../elsewhere/.contacts");  // a hidden folder linked in by name
+
+    std::vector<PassedOver> passedOver;
+    const std::vector<FolderFile> files = listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver);
+    // Through "top" the walk reaches the store folder's parent, which is not on its path (and
+    // whose hidden .contacts it passes over), and from there comes back to contacts/, which
+    // is: that is where it ends.
+    EXPECT_EQ(namesOf(files),
+              (std::vector<std::string>{"book/card.vcf", "mirror/card.vcf", "mounted/friends/friend.vcf"}));
+    EXPECT_EQ(reportsOf(passedOver),
+              (std::vector<std::string>{"book/self link cycle", "book/top/contacts link cycle", "book/up link cycle",
+                                        "mirror/self link cycle", "mirror/top/contacts link cycle",
+                                        "mirror/up link cycle"}));
+    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf")), namesOf(files))
+        << "the same list without a report";
+
+    EXPECT_EQ(contacts("zed"), (std::vector<std::string>{row("Linked"), row("Linked"), row("Mounted")}));
+}
+
+TEST_F(NestedFoldersTest, TheStoreFolderItselfMayBeALink) {
+    tree.file("home/.contacts/personal/a.vcf", labelledCard("Home"));
+    tree.file("home/.contacts/personal/.status/b.vcf", labelledCard("State"));
+    std::vector<PassedOver> passedOver;
+    tree.symlink("linked", "home/.contacts");
+    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("linked"), ".vcf", &passedOver)),
+              (std::vector<std::string>{"personal/a.vcf"}));
+    EXPECT_TRUE(passedOver.empty());
+}
+
+TEST_F(NestedFoldersTest, FoldersDeeperThanTheBoundAreToldAndPassedOver) {
+    std::string atBound, pastBound;
+    for (int depth = 1; depth <= kMaxFolderDepth; ++depth) atBound += "d" + std::to_string(depth) + "/";
+    pastBound = atBound + "d" + std::to_string(kMaxFolderDepth + 1) + "/";
+    tree.file("contacts/" + atBound + "in.vcf", labelledCard("Bound"));
+    tree.file("contacts/" + pastBound + "out.vcf", labelledCard("Past"));
+
+    std::vector<PassedOver> passedOver;
+    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver)),
+              (std::vector<std::string>{atBound + "in.vcf"}));
+    EXPECT_EQ(reportsOf(passedOver), (std::vector<std::string>{pastBound.substr(0, pastBound.size() - 1) + " too deep"}));
+}
+
+TEST_F(NestedFoldersTest, NamesWithTheSuffixThatAreNoFilesAreTold) {
+    tree.fifo("contacts/book/pipe.vcf");
+    tree.symlink("contacts/book/broken.VCF", "nowhere.vcf");
+    tree.symlink("contacts/book/self.vcf", "self.vcf");
+    tree.symlink("contacts/book/broken-other", "nowhere");  // no suffix: not told
+    tree.folder("contacts/book/folder.vcf");                 // a folder is walked, whatever its name
+    tree.file("contacts/book/folder.vcf/inner.vcf", labelledCard("Inner"));
+    tree.file("contacts/book/good.vcf", labelledCard("Good"));
+
+    std::vector<PassedOver> passedOver;
+    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver)),
+              (std::vector<std::string>{"book/folder.vcf/inner.vcf", "book/good.vcf"}));
+    EXPECT_EQ(reportsOf(passedOver),
+              (std::vector<std::string>{"book/broken.VCF not a regular file", "book/pipe.vcf not a regular file",
+                                        "book/self.vcf not a regular file"}));
+}
+
+TEST_F(NestedFoldersTest, AMissingFolderIsEmptyAndAFileInItsPlaceIsTold) {
+    std::vector<PassedOver> passedOver;
+    EXPECT_TRUE(listFolderFiles(tree.hostPath("absent"), ".vcf", &passedOver).empty());
+    EXPECT_TRUE(passedOver.empty());
+    tree.file("plain", "BEGIN:VCARD\r\nEND:VCARD\r\n");
+    EXPECT_TRUE(listFolderFiles(tree.hostPath("plain"), ".vcf", &passedOver).empty());
+    EXPECT_EQ(reportsOf(passedOver), (std::vector<std::string>{" unreadable folder"}));
+}
+
+// Run in a child without the privileges that let the superuser read anything: exits 0 when
+// the unreadable folder and file are told and the rest is still listed.
+void checkUnreadableAsNobody(const std::string& contacts) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+    std::vector<PassedOver> passedOver;
+    const std::vector<std::string> names = namesOf(listFolderFiles(contacts, ".vcf", &passedOver));
+    const bool listed = names == std::vector<std::string>{"open/a.vcf", "open/closed.vcf"};
+    const bool told = reportsOf(passedOver) ==
+                      std::vector<std::string>{"locked unreadable folder", "open/closed.vcf unreadable file"};
+    _exit(listed && told ? 0 : 1);
+}
+
+TEST_F(NestedFoldersTest, UnreadableFoldersAndFilesAreTold) {
+    tree.file("contacts/locked/hidden-by-rights.vcf", labelledCard("Locked"));
+    tree.file("contacts/open/a.vcf", labelledCard("Open"));
+    tree.file("contacts/open/closed.vcf", labelledCard("Closed"));
+    ASSERT_EQ(chmod(tree.hostPath("contacts/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.hostPath("contacts/open/closed.vcf").c_str(), 0), 0);
+    const pid_t child = fork();
+    if (child == 0) checkUnreadableAsNobody(tree.hostPath("contacts"));
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST(NestedFolderCacheTest, FilesInSubfoldersReadTheSameWhetherKeptOrReadAheadAtEachSearch) {
+    FixtureTree tree;
+    std::vector<std::string> expected;
+    // Enough files that the ones not kept are read ahead on the other thread, by their paths.
+    for (const char* book : {"b-work", "a-home", "c"}) {
+        for (int i = 0; i < 6; ++i) {
+            const std::string path = std::string(book) + "/sub" + std::to_string(i % 2) + "/" + std::to_string(i) + ".vcf";
+            tree.file("contacts/" + path, labelledCard(path));
+        }
+    }
+    for (const char* book : {"a-home", "b-work", "c"}) {
+        for (const char* file : {"/sub0/0.vcf", "/sub0/2.vcf", "/sub0/4.vcf", "/sub1/1.vcf", "/sub1/3.vcf", "/sub1/5.vcf"})
+            expected.push_back(std::string(book) + file + "#1");
+    }
+    for (const std::size_t budget : {std::size_t{0}, FolderCache::kDefaultKeptBytes}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        FolderCache cache(ItemKind::Contact, budget);
+        cache.setFolder(tree.hostPath("contacts"));
+        for (int search = 0; search < 2; ++search) {
+            std::unique_ptr<FolderCache::Snapshot> snapshot = cache.snapshot();
+            std::vector<std::string> identities;
+            for (std::size_t i = 0; i < snapshot->count(); ++i) {
+                const auto record = snapshot->record(i);
+                identities.push_back(record ? utf8(record->identity) : "-");
+            }
+            EXPECT_EQ(identities, expected) << "search " << search;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace testing_support
