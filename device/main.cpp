@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "device/command_line.h"
+#include "device/device_check.h"
 #include "device/device_mount.h"
 #include "device/host_text.h"
 #include "device/script_runner.h"
@@ -36,13 +37,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string deviceDir = commandLine.device.empty() ? device::bundledDevice() : commandLine.device;
+    const device::DeviceChoice choice = device::chooseDevice(commandLine);
+    const std::string& deviceDir = choice.folder;
     std::error_code fsError;
-    if (!std::filesystem::is_directory(deviceDir, fsError))
+    if (!deviceDir.empty() && !std::filesystem::is_directory(deviceDir, fsError))
         return commandLineError("device folder '" + deviceDir + "' does not exist");
     for (const auto& [subfolder, folder] : commandLine.overrides)
         if (!std::filesystem::is_directory(folder, fsError))
             return commandLineError(subfolder + " folder '" + folder + "' does not exist");
+    if (choice.sample) {
+        std::fprintf(stderr, "quarrix: showing the bundled sample device in %s\n", deviceDir.c_str());
+    } else if (!deviceDir.empty() && commandLine.overrides.size() < device::subfolderOptions.size() &&
+               device::holdsNoSubfolder(deviceDir)) {
+        std::fprintf(stderr,
+                     "quarrix: warning: the device folder '%s' holds none of files/, contacts/, calendar/, tasks/, "
+                     "mail/, so every search will be empty.\n"
+                     "Give a folder that holds them (symbolic links will do), or name your own folders with "
+                     "--files, --contacts, --calendar, --tasks and --mail; 'quarrix --check' shows what is read.\n",
+                     deviceDir.c_str());
+    }
+
+    if (commandLine.check) {
+        device::mountDevice(commandLine, deviceDir);
+        const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
+        std::fputs(report.text.c_str(), stdout);
+        quarrix::releaseMessageHits();
+        return report.foundSomething ? 0 : 1;
+    }
 
     std::FILE* script = nullptr;
     const bool scripted = !commandLine.script.empty();
