@@ -81,8 +81,9 @@ std::u16string toUtf16(std::string_view text) {
     return out;
 }
 
-std::string quoted(std::string_view utf8) {
-    std::string out = "\"";
+std::string escaped(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
     for (char c : utf8) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -92,9 +93,12 @@ std::string quoted(std::string_view utf8) {
         default: out += c;
         }
     }
-    out += '"';
     return out;
 }
+
+std::string escaped(std::u16string_view text) { return escaped(std::string_view(toUtf8(text))); }
+
+std::string quoted(std::string_view utf8) { return "\"" + escaped(utf8) + "\""; }
 
 std::string quoted(std::u16string_view text) { return quoted(std::string_view(toUtf8(text))); }
 

@@ -36,7 +36,7 @@ TEST(DeviceChoiceTest, FolderOptionsAloneAreTheWholeDevice) {
     const HostRun run = runHost({"--files", tree.hostPath("files"), "--script", "-"}, kAllItemsForE);
     EXPECT_EQ(run.exitStatus, 0);
     // The two files and nothing of the sample's tasks, appointments, contacts or mail.
-    EXPECT_EQ(run.out, "0\tFerry times.txt\t\\Docs\\Ferry times.txt\n1\tFerry.doc\t\\Ferry.doc\n");
+    EXPECT_EQ(run.out, "0\tFerry times.txt\t\\\\Docs\\\\Ferry times.txt\n1\tFerry.doc\t\\\\Ferry.doc\n");
     EXPECT_EQ(run.err, "");
 }
 
