@@ -7,6 +7,7 @@
 #include "device/device_check.h"
 #include "device/device_mount.h"
 #include "device/host_text.h"
+#include "device/open_failure.h"
 #include "device/script_runner.h"
 #include "mail/message_hits.h"
 #include "platform/pimstore/pim_store_mount.h"
@@ -86,12 +87,16 @@ int main(int argc, char** argv) {
     options.headless = scripted;
     platform::host::start(qtArgc, qtArgv, options);
 
+    platform::setOpenFailureHandler(device::reportOpenFailure);
+    if (!commandLine.opener.empty()) platform::setDesktopOpener(commandLine.opener);
+
     device::ScriptRunner runner(script);
     if (scripted) {
         platform::host::setModalDriver(&runner);
         device::setHandOffPrinting(true);
-        // Hand-offs are printed, not launched, while a script runs.
-        platform::setShellExecuteRecorder(device::printShellExecute);
+        // Hand-offs are printed, not launched, while a script runs; an opener named on the
+        // command line is started as well, so that a run can show what its failure does.
+        platform::setShellExecuteRecorder(device::printShellExecute, !commandLine.opener.empty());
         platform::setItemDisplayHandler(
             [](const char* kind, const std::string& identity) { device::printDisplay(kind, identity); });
     }
