@@ -82,10 +82,19 @@ void appendPassedOver(std::string& text, const std::vector<platform::pimstore::P
 constexpr std::array<const char*, platform::maildir::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
                                                                                    "Deleted Items"};
 
+// The email search passes over the store that holds the device's text messages.
+bool isTextMessageStore(const std::string& name) {
+    return name.size() == 3 && (name[0] | 0x20) == 's' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 's';
+}
+
 std::size_t appendMail(std::string& text, const std::string& mailDir) {
     std::size_t total = 0;
     const auto stores = platform::maildir::checkMailFolder(mailDir);
     for (const auto& store : stores) {
+        if (isTextMessageStore(store.name)) {
+            text += "  store \"" + store.name + "\": not searched (the device's text messages)\n";
+            continue;
+        }
         if (!store.isMaildir) {
             text += "  passed over: " + store.name + "/ (not a Maildir: no cur/ or new/ in it)\n";
             continue;

@@ -89,6 +89,7 @@ TEST(DeviceCheckTest, ListsWhatEveryKindHoldsAndWhatIsPassedOver) {
     tree.file("mail/Home/.Sent/cur/3.M3P1.h:2,S", kMessage);
     tree.file("mail/Home/.Archive/cur/4.M4P1.h:2,S", kMessage);
     tree.file("mail/notes/readme.txt", "not a Maildir");
+    tree.file("mail/sms/cur/5.M5P1.h:2,S", kMessage);
 
     const HostRun run = runHost({"--device", tree.root(), "--check"});
     EXPECT_EQ(run.exitStatus, 0);
@@ -114,6 +115,7 @@ TEST(DeviceCheckTest, ListsWhatEveryKindHoldsAndWhatIsPassedOver) {
                        "    Deleted Items: Home/.Trash/ (missing: empty)\n"
                        "    not searched: Home/.Archive/\n"
                        "  passed over: notes/ (not a Maildir: no cur/ or new/ in it)\n"
+                       "  store \"sms\": not searched (the device's text messages)\n"
                        "  3 messages in the five folders of every store\n"
                        "Every search reads what is listed above.\n");
 }
