@@ -23,6 +23,23 @@ int commandLineError(const std::string& message) {
     return 2;
 }
 
+// Once the command line is known to be right: which device is shown when the person did not
+// choose one, and a warning when the folder they chose holds nothing the program reads.
+void sayWhichDevice(const device::CommandLine& commandLine, const device::DeviceChoice& choice) {
+    const std::string& deviceDir = choice.folder;
+    if (choice.sample) {
+        std::fprintf(stderr, "quarrix: showing the bundled sample device in %s\n", deviceDir.c_str());
+    } else if (!deviceDir.empty() && commandLine.overrides.size() < device::subfolderOptions.size() &&
+               device::holdsNoSubfolder(deviceDir)) {
+        std::fprintf(stderr,
+                     "quarrix: warning: the device folder '%s' holds none of files/, contacts/, calendar/, tasks/, "
+                     "mail/, so every search will be empty.\n"
+                     "Give a folder that holds them (symbolic links will do), or name your own folders with "
+                     "--files, --contacts, --calendar, --tasks and --mail; 'quarrix --check' shows what is read.\n",
+                     deviceDir.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,19 +63,8 @@ int main(int argc, char** argv) {
     for (const auto& [subfolder, folder] : commandLine.overrides)
         if (!std::filesystem::is_directory(folder, fsError))
             return commandLineError(subfolder + " folder '" + folder + "' does not exist");
-    if (choice.sample) {
-        std::fprintf(stderr, "quarrix: showing the bundled sample device in %s\n", deviceDir.c_str());
-    } else if (!deviceDir.empty() && commandLine.overrides.size() < device::subfolderOptions.size() &&
-               device::holdsNoSubfolder(deviceDir)) {
-        std::fprintf(stderr,
-                     "quarrix: warning: the device folder '%s' holds none of files/, contacts/, calendar/, tasks/, "
-                     "mail/, so every search will be empty.\n"
-                     "Give a folder that holds them (symbolic links will do), or name your own folders with "
-                     "--files, --contacts, --calendar, --tasks and --mail; 'quarrix --check' shows what is read.\n",
-                     deviceDir.c_str());
-    }
-
     if (commandLine.check) {
+        sayWhichDevice(commandLine, choice);
         device::mountDevice(commandLine, deviceDir);
         const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
         std::fputs(report.text.c_str(), stdout);
@@ -75,6 +81,7 @@ int main(int argc, char** argv) {
         return commandLineError("no display to show the device on; run a script headless with --script FILE");
     }
 
+    sayWhichDevice(commandLine, choice);
     device::mountDevice(commandLine, deviceDir);
 
     // Qt sees none of the device's options.
