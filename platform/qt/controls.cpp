@@ -293,11 +293,11 @@ void setControlText(Window control, const char16_t* text) {
     if (control == nullptr || !control->widget) return;
     const QString value = toQString(text);
     QWidget* widget = control->widget;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(value);
         // A text set by the program shows from its start, as the device's edit boxes do: a
         // sender or subject longer than its box shows its beginning, not its end.
-        edit->setCursorPosition(0);
+        line->setCursorPosition(0);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QSignalBlocker quiet(edit);  // a program's own change is no typing
         edit->setPlainText(value);

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenerCase{"failing", "opener", "#!/bin/sh\nexit 4\n", " reported failure, exit status 4"},
         OpenerCase{"killed", "opener", "#!/bin/sh\nkill -9 $$\n", " was ended by signal 9"},
         OpenerCase{"working", "opener", "#!/bin/sh\nexit 0\n", ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& instance) { return std::string(instance.param.what); });
 
 TEST(OpenFailureTest, TheUserManualThatCannotBeOpenedIsReportedAndTheBoxEndsWithOk) {
     testing_support::FixtureTree tree;

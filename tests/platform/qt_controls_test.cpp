@@ -137,6 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Leaving, TypedComboTextTest,
                                            LeaveCase{"FocusOutAfterAnEntrysWholeText", "Contact", false},
                                            LeaveCase{"EnterAfterItInOtherCase", "contact", true},
                                            LeaveCase{"FocusOutAfterItInOtherCase", "contact", false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 }  // namespace
