@@ -98,7 +98,12 @@ std::string escaped(std::string_view utf8) {
 
 std::string escaped(std::u16string_view text) { return escaped(std::string_view(toUtf8(text))); }
 
-std::string quoted(std::string_view utf8) { return "\"" + escaped(utf8) + "\""; }
+std::string quoted(std::string_view utf8) {
+    std::string out = "\"";
+    out += escaped(utf8);
+    out += '"';
+    return out;
+}
 
 std::string quoted(std::u16string_view text) { return quoted(std::string_view(toUtf8(text))); }
 
