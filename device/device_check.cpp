@@ -15,6 +15,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name from the device as a line of the report: its control characters escaped, so that a
+// file name cannot break the report's lines or send controls to the terminal.
+std::string shown(const std::string& name) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -24,9 +46,9 @@ std::string folderLine(const char* kind, const std::string& folder) {
     std::string line = std::string(kind) + ": ";
     std::error_code error;
     if (folder.empty()) return line + "(no folder given: empty)\n";
-    if (!fs::exists(folder, error)) return line + folder + " (missing: empty)\n";
-    if (!fs::is_directory(folder, error)) return line + folder + " (not a folder: empty)\n";
-    return line + folder + "\n";
+    if (!fs::exists(folder, error)) return line + shown(folder) + " (missing: empty)\n";
+    if (!fs::is_directory(folder, error)) return line + shown(folder) + " (not a folder: empty)\n";
+    return line + shown(folder) + "\n";
 }
 
 struct FileCount {
@@ -76,7 +98,7 @@ std::size_t itemCount(platform::IPOutlookApp* app, int folderId) {
 }
 
 void appendPassedOver(std::string& text, const std::vector<platform::pimstore::PassedOverFile>& files) {
-    for (const auto& file : files) text += "  passed over: " + file.name + " (" + file.reason + ")\n";
+    for (const auto& file : files) text += "  passed over: " + shown(file.name) + " (" + file.reason + ")\n";
 }
 
 constexpr std::array<const char*, platform::maildir::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
@@ -92,27 +114,29 @@ std::size_t appendMail(std::string& text, const std::string& mailDir) {
     const auto stores = platform::maildir::checkMailFolder(mailDir);
     for (const auto& store : stores) {
         if (isTextMessageStore(store.name)) {
-            text += "  store \"" + store.name + "\": not searched (the device's text messages)\n";
+            text += "  store \"" + shown(store.name) + "\": not searched (the device's text messages)\n";
             continue;
         }
         if (!store.isMaildir) {
-            text += "  passed over: " + store.name + "/ (not a Maildir: no cur/ or new/ in it)\n";
+            text += "  passed over: " + shown(store.name) + "/ (not a Maildir: no cur/ or new/ in it)\n";
             continue;
         }
-        text += "  store \"" + store.name + "\"\n";
+        text += "  store \"" + shown(store.name) + "\"\n";
         for (std::size_t k = 0; k < store.folders.size(); ++k) {
             const auto& folder = store.folders[k];
             std::string line = std::string("    ") + kFolderNames[k] + ": ";
-            const std::string where = folder.subdirectory.empty() ? store.name + "/" : store.name + "/" + folder.subdirectory + "/";
+            const std::string where = shown(folder.subdirectory.empty() ? store.name + "/"
+                                                                         : store.name + "/" + folder.subdirectory + "/");
             if (!folder.exists) {
                 text += line + where + " (missing: empty)\n";
                 continue;
             }
             text += line + where + ", " + counted(folder.messages, "message", "messages") + "\n";
             total += folder.messages;
-            for (const auto& name : folder.unreadable) text += "    passed over: " + where + name + " (unreadable)\n";
+            for (const auto& name : folder.unreadable)
+                text += "    passed over: " + where + shown(name) + " (unreadable)\n";
         }
-        for (const auto& name : store.notSearched) text += "    not searched: " + store.name + "/" + name + "/\n";
+        for (const auto& name : store.notSearched) text += "    not searched: " + shown(store.name + "/" + name) + "/\n";
     }
     return total;
 }
@@ -124,14 +148,15 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     std::string& text = report.text;
     auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
     text += device.empty() ? std::string("device: (none: only the folders given one by one)\n")
-                           : "device: " + device + "\n";
+                           : "device: " + shown(device) + "\n";
 
     const std::string files = folder("files");
     text += folderLine("files", files);
     const FileCount fileCount = countFiles(files);
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
             counted(fileCount.folders, "subfolder", "subfolders") + "\n";
-    for (const auto& name : fileCount.unreadableFolders) text += "  passed over: " + name + "/ (unreadable folder)\n";
+    for (const auto& name : fileCount.unreadableFolders)
+        text += "  passed over: " + shown(name) + "/ (unreadable folder)\n";
 
     using platform::pimstore::ItemKind;
     std::unique_ptr<platform::IPOutlookApp> app = platform::createOutlookApp();

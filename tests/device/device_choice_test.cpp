@@ -150,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckStatusCase{"an empty device", {}, 1, "  0 files, 0 subfolders"},
         CheckStatusCase{"a passed-over file only", {{"contacts/notes.vcf", "no card here\n"}}, 1,
                         "  passed over: notes.vcf (no vCard in it)"},
+        // A name cannot break the report's lines or reach the terminal as a control.
+        CheckStatusCase{"a passed-over file with controls in its name", {{"contacts/red\x1b[31m\tx\n.vcf", "x"}}, 1,
+                        "  passed over: red\\x1b[31m\\tx\\n.vcf (no vCard in it)"},
         CheckStatusCase{"a store with no Maildir", {{"mail/Home/readme.txt", "x"}}, 1,
                         "  passed over: Home/ (not a Maildir: no cur/ or new/ in it)"},
         CheckStatusCase{"one file", {{"files/a.txt", ""}}, 0, "  1 file, 0 subfolders"},
