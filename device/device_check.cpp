@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/device_mount.h"
+#include "device/host_text.h"
 #include "platform/maildir/store_check.h"
 #include "platform/pim.h"
 #include "platform/pimstore/store_check.h"
@@ -15,27 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name from the device as a line of the report: its control characters escaped, so that a
-// file name cannot break the report's lines or send controls to the terminal.
-std::string shown(const std::string& name) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(name.size());
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (byte < 0x20 || byte == 0x7f) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+// A name from the device as a line of the report: a file name cannot break the report's
+// lines or send controls to the terminal.
+std::string shown(const std::string& name) { return withoutControls(name); }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);

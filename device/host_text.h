@@ -17,6 +17,10 @@ std::u16string toUtf16(std::string_view text);
 std::string escaped(std::u16string_view text);
 std::string escaped(std::string_view utf8);
 
+// The text with '\', a tab and a line break escaped as above and every other control character
+// as \xHH: a name from the device that may go to a terminal.
+std::string withoutControls(std::string_view utf8);
+
 // The escaped text in double quotes.
 std::string quoted(std::u16string_view text);
 std::string quoted(std::string_view utf8);

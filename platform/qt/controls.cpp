@@ -119,7 +119,10 @@ QWidget* makeWidget(DialogObject* dialog, const ControlTemplate& entry, QWidget*
     const int id = entry.id;
     switch (entry.kind) {
     case ControlKind::Static: {
-        auto* label = new QLabel(text, parent);
+        auto* label = new QLabel(parent);
+        // The device's static text is never markup: a file name such as "<b>.doc" shows as it is.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(staticAlignment(entry.style));
         return label;

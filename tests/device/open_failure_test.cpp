@@ -74,5 +74,15 @@ TEST(OpenFailureTest, TheUserManualThatCannotBeOpenedIsReportedAndTheBoxEndsWith
     EXPECT_NE(run.out.find("\ndialog 108 "), std::string::npos) << run.out;
 }
 
+TEST(OpenFailureTest, TheErrorLineCarriesNoControlOfTheFileName) {
+    testing_support::FixtureTree tree;
+    tree.file("files/Ferry\x1b[2J.doc", "x");
+    const HostRun run = runHost({"--files", tree.hostPath("files"), "--opener", "/nonexistent/opener", "--script", "-"},
+                                kTapTheRow);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "quarrix: cannot open " + tree.hostPath("files/Ferry\\x1b[2J.doc") +
+                           ": cannot start /nonexistent/opener: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace device_tests
