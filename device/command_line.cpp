@@ -47,6 +47,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.version = true;
             continue;
         }
+        if (option == "--check") {
+            out.check = true;
+            continue;
+        }
         auto takeValue = [&]() -> bool {
             if (hasValue) return true;
             if (i + 1 >= argc) {
@@ -78,6 +82,13 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             out.script = value;
+        } else if (option == "--opener") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--opener needs a program";
+                return false;
+            }
+            out.opener = value;
         } else {
             const SubfolderOption* match = nullptr;
             for (const auto& sub : subfolderOptions)
@@ -98,16 +109,23 @@ std::string usage() {
         "Usage: quarrix [options]\n"
         "Runs Quarrix on an emulated Pocket PC whose stores are a folder of this computer.\n"
         "\n"
-        "  --device DIR      the device directory (default: the bundled sample device)\n";
+        "  --device DIR      the device directory, with any of the subfolders files/, contacts/,\n"
+        "                    calendar/, tasks/ and mail/ (symbolic links will do)\n";
     for (const auto& sub : subfolderOptions) {
         std::string left = std::string("  ") + sub.option + " DIR";
         left.resize(20, ' ');
         text += left + sub.what + " (instead of DIR/" + sub.subfolder + ")\n";
     }
     text +=
+        "                    Without --device, the folders given this way are the whole device;\n"
+        "                    with no data option at all, the bundled sample device is shown.\n"
+        "  --check           print what the device holds, as the searches will read it, and\n"
+        "                    exit (status 1 when it holds nothing)\n"
         "  --screen WxH      the screen size in pixels (default 240x320)\n"
         "  --zoom N          magnification of the desktop window (default 2)\n"
         "  --script FILE     run the automation script FILE (- for standard input) headless\n"
+        "  --opener PROGRAM  the program that opens a tapped file (default xdg-open); under\n"
+        "                    --script the file is then opened as well as printed\n"
         "  --help            show this help\n"
         "  --version         show the version\n";
     return text;

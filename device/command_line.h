@@ -18,12 +18,14 @@ struct SubfolderOption {
 extern const std::vector<SubfolderOption> subfolderOptions;
 
 struct CommandLine {
-    std::string device;  // empty: the bundled sample device
+    std::string device;  // empty: no device folder (see chooseDevice)
     int screenWidth = 240;
     int screenHeight = 320;
     int zoom = 2;
     std::string script;  // empty: the desktop frame; "-": standard input
     std::map<std::string, std::string> overrides;  // subfolder -> host folder
+    std::string opener;  // the program that opens files; empty: the desktop's default
+    bool check = false;  // print what the host sees instead of starting the program
     bool help = false;
     bool version = false;
 };

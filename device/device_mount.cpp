@@ -20,9 +20,24 @@ std::string bundledDevice() {
     return QUARRIX_SOURCE_DEVICE;
 }
 
+DeviceChoice chooseDevice(const CommandLine& commandLine) {
+    if (!commandLine.device.empty()) return {commandLine.device, false};
+    if (!commandLine.overrides.empty()) return {};
+    return {bundledDevice(), true};
+}
+
 std::string subfolderPath(const CommandLine& commandLine, const std::string& device, const std::string& subfolder) {
     if (auto it = commandLine.overrides.find(subfolder); it != commandLine.overrides.end()) return it->second;
+    if (device.empty()) return {};
     return (std::filesystem::path(device) / subfolder).string();
+}
+
+bool holdsNoSubfolder(const std::string& device) {
+    for (const auto& sub : subfolderOptions) {
+        std::error_code error;
+        if (std::filesystem::is_directory(std::filesystem::path(device) / sub.subfolder, error)) return false;
+    }
+    return true;
 }
 
 std::string bundledManualFolder() {

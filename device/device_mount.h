@@ -13,8 +13,22 @@ std::string bundledDevice();
 // Where the user manual is: installed beside the program, or the source tree's for a build.
 std::string bundledManualFolder();
 
-// The host folder of a subfolder: its override, else DIR/subfolder.
+// The device folder the host mounts. Someone who names any folder of their own means to see
+// their own data, so the sample stands in only when the command line names no data at all;
+// folders given one by one without --device are the whole device (folder stays empty).
+struct DeviceChoice {
+    std::string folder;
+    bool sample = false;
+};
+DeviceChoice chooseDevice(const CommandLine& commandLine);
+
+// The host folder of a subfolder: its override, else DIR/subfolder; empty (no folder, read
+// as empty) when there is neither.
 std::string subfolderPath(const CommandLine& commandLine, const std::string& device, const std::string& subfolder);
+
+// True when the folder holds none of files/, contacts/, calendar/, tasks/ and mail/: most
+// likely a folder of documents given where the device folder was meant.
+bool holdsNoSubfolder(const std::string& device);
 
 // Hands each store its host folder.
 void mountDevice(const CommandLine& commandLine, const std::string& device);

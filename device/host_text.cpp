@@ -81,8 +81,9 @@ std::u16string toUtf16(std::string_view text) {
     return out;
 }
 
-std::string quoted(std::string_view utf8) {
-    std::string out = "\"";
+std::string escaped(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
     for (char c : utf8) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -92,6 +93,37 @@ std::string quoted(std::string_view utf8) {
         default: out += c;
         }
     }
+    return out;
+}
+
+std::string withoutControls(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string escaped(std::u16string_view text) { return escaped(std::string_view(toUtf8(text))); }
+
+std::string quoted(std::string_view utf8) {
+    std::string out = "\"";
+    out += escaped(utf8);
     out += '"';
     return out;
 }

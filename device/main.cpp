@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "device/command_line.h"
+#include "device/device_check.h"
 #include "device/device_mount.h"
 #include "device/host_text.h"
+#include "device/open_failure.h"
 #include "device/script_runner.h"
 #include "mail/message_hits.h"
 #include "platform/pimstore/pim_store_mount.h"
@@ -19,6 +21,23 @@ namespace {
 int commandLineError(const std::string& message) {
     std::fprintf(stderr, "quarrix: %s\nTry 'quarrix --help'.\n", message.c_str());
     return 2;
+}
+
+// Once the command line is known to be right: which device is shown when the person did not
+// choose one, and a warning when the folder they chose holds nothing the program reads.
+void sayWhichDevice(const device::CommandLine& commandLine, const device::DeviceChoice& choice) {
+    const std::string& deviceDir = choice.folder;
+    if (choice.sample) {
+        std::fprintf(stderr, "quarrix: showing the bundled sample device in %s\n", deviceDir.c_str());
+    } else if (!deviceDir.empty() && commandLine.overrides.size() < device::subfolderOptions.size() &&
+               device::holdsNoSubfolder(deviceDir)) {
+        std::fprintf(stderr,
+                     "quarrix: warning: the device folder '%s' holds none of files/, contacts/, calendar/, tasks/, "
+                     "mail/, so every search will be empty.\n"
+                     "Give a folder that holds them (symbolic links will do), or name your own folders with "
+                     "--files, --contacts, --calendar, --tasks and --mail; 'quarrix --check' shows what is read.\n",
+                     deviceDir.c_str());
+    }
 }
 
 }  // namespace
@@ -36,13 +55,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string deviceDir = commandLine.device.empty() ? device::bundledDevice() : commandLine.device;
+    const device::DeviceChoice choice = device::chooseDevice(commandLine);
+    const std::string& deviceDir = choice.folder;
     std::error_code fsError;
-    if (!std::filesystem::is_directory(deviceDir, fsError))
+    if (!deviceDir.empty() && !std::filesystem::is_directory(deviceDir, fsError))
         return commandLineError("device folder '" + deviceDir + "' does not exist");
     for (const auto& [subfolder, folder] : commandLine.overrides)
         if (!std::filesystem::is_directory(folder, fsError))
             return commandLineError(subfolder + " folder '" + folder + "' does not exist");
+    if (commandLine.check) {
+        sayWhichDevice(commandLine, choice);
+        device::mountDevice(commandLine, deviceDir);
+        const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
+        std::fputs(report.text.c_str(), stdout);
+        quarrix::releaseMessageHits();
+        return report.foundSomething ? 0 : 1;
+    }
 
     std::FILE* script = nullptr;
     const bool scripted = !commandLine.script.empty();
@@ -53,6 +81,7 @@ int main(int argc, char** argv) {
         return commandLineError("no display to show the device on; run a script headless with --script FILE");
     }
 
+    sayWhichDevice(commandLine, choice);
     device::mountDevice(commandLine, deviceDir);
 
     // Qt sees none of the device's options.
@@ -65,12 +94,16 @@ int main(int argc, char** argv) {
     options.headless = scripted;
     platform::host::start(qtArgc, qtArgv, options);
 
+    platform::setOpenFailureHandler(device::reportOpenFailure);
+    if (!commandLine.opener.empty()) platform::setDesktopOpener(commandLine.opener);
+
     device::ScriptRunner runner(script);
     if (scripted) {
         platform::host::setModalDriver(&runner);
         device::setHandOffPrinting(true);
-        // Hand-offs are printed, not launched, while a script runs.
-        platform::setShellExecuteRecorder(device::printShellExecute);
+        // Hand-offs are printed, not launched, while a script runs; an opener named on the
+        // command line is started as well, so that a run can show what its failure does.
+        platform::setShellExecuteRecorder(device::printShellExecute, !commandLine.opener.empty());
         platform::setItemDisplayHandler(
             [](const char* kind, const std::string& identity) { device::printDisplay(kind, identity); });
     }

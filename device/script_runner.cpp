@@ -174,9 +174,11 @@ void ScriptRunner::perform(const std::string& line) {
         if (!host::listRows(dialog, id, rows)) fail("control " + std::to_string(id) + " is no list view");
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::string out = std::to_string(r);
+            // Escaped: a tab or line break in a row's text (a folded subject) must not read as
+            // the next column or row.
             for (const auto& column : rows[r]) {
                 out += '\t';
-                out += toUtf8(column);
+                out += escaped(column);
             }
             std::printf("%s\n", out.c_str());
         }

@@ -14,8 +14,9 @@ void composeDetail(FileHit& hit) {
     appendText(hit.detailText, hit.dateText);
     appendText(hit.detailText, u"   ");
     appendText(hit.detailText, hit.sizeText);
-    // An all-files hit shows its path alone: no size, so no unit.
-    if (hit.allFilesHit != 1) appendText(hit.detailText, u" byte");
+    // An all-files hit shows its path alone, and a file that could not be opened has no
+    // size: no size, so no unit.
+    if (hit.allFilesHit != 1 && hit.sizeText[0] != 0) appendText(hit.detailText, u" byte");
 }
 
 }  // namespace

@@ -6,10 +6,7 @@
 
 namespace quarrix {
 
-int32_t fileSizeBytes(platform::OpenFile* file) {
-    // The low 32 bits, as the device's size call gives them.
-    return static_cast<int32_t>(static_cast<uint32_t>(platform::fileSize(file)));
-}
+int64_t fileSizeBytes(platform::OpenFile* file) { return platform::fileSize(file); }
 
 void fileTimeText(platform::OpenFile* file, char16_t* out, std::size_t width) {
     if (width == 0) return;
@@ -35,13 +32,8 @@ void listedFileTexts(const char16_t* path, char16_t* dateText, std::size_t dateW
     if (file == nullptr) return;
     fileTimeText(file, dateText, dateWidth);
     if (sizeText != nullptr && sizeWidth > 0) {
-        const int32_t size = fileSizeBytes(file);
-        if (size < 0) {
-            appendTextInto(sizeText, sizeWidth, u"-");
-            appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(-static_cast<int64_t>(size)));
-        } else {
-            appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(size));
-        }
+        const int64_t size = fileSizeBytes(file);
+        if (size >= 0) appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(size));
     }
     platform::closeFile(file);
 }

@@ -119,7 +119,10 @@ QWidget* makeWidget(DialogObject* dialog, const ControlTemplate& entry, QWidget*
     const int id = entry.id;
     switch (entry.kind) {
     case ControlKind::Static: {
-        auto* label = new QLabel(text, parent);
+        auto* label = new QLabel(parent);
+        // The device's static text is never markup: a file name such as "<b>.doc" shows as it is.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(staticAlignment(entry.style));
         return label;
@@ -147,6 +150,10 @@ QWidget* makeWidget(DialogObject* dialog, const ControlTemplate& entry, QWidget*
         if (withEdit) {
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
+            // QComboBox picks the entry matching the typed text when the field loses focus or
+            // Enter is pressed, and reports it as chosen; on the device only a choice from the
+            // list chooses. Typed text stays typed, with no entry selected.
+            QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
             // Typing into the edit field leaves no entry selected, as on the device.
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, [dialog, id, combo](const QString& typed) {
                 const int cursor = combo->lineEdit()->cursorPosition();
@@ -289,8 +296,12 @@ void setControlText(Window control, const char16_t* text) {
     if (control == nullptr || !control->widget) return;
     const QString value = toQString(text);
     QWidget* widget = control->widget;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
-    else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(value);
+        // A text set by the program shows from its start, as the device's edit boxes do: a
+        // sender or subject longer than its box shows its beginning, not its end.
+        line->setCursorPosition(0);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QSignalBlocker quiet(edit);  // a program's own change is no typing
         edit->setPlainText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {

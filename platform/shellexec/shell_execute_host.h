@@ -22,10 +22,16 @@ void setProgramFolder(const std::string& hostFolder);
 // set); it is started with the host path as its only argument, never through a shell.
 void setDesktopOpener(const std::string& program);
 
-// When set, shell-execute hands its three texts to the recorder and starts nothing (an
-// automation run prints them instead).
+// When set, shell-execute hands its three texts to the recorder and, unless alsoOpen, starts
+// nothing (an automation run prints them instead; with alsoOpen it then opens the file too,
+// which is how a run shows what happens when the opener fails).
 using ShellExecuteRecorder =
     std::function<void(std::u16string_view verb, std::u16string_view file, std::u16string_view parameters)>;
-void setShellExecuteRecorder(ShellExecuteRecorder recorder);
+void setShellExecuteRecorder(ShellExecuteRecorder recorder, bool alsoOpen = false);
+
+// Receives the host file that could not be opened and why: the opener could not be started,
+// or it ended reporting failure. Unset, the reason goes to standard error.
+using OpenFailureHandler = std::function<void(const std::string& hostFile, const std::string& reason)>;
+void setOpenFailureHandler(OpenFailureHandler handler);
 
 }  // namespace platform

@@ -93,5 +93,22 @@ TEST_F(HostileDeviceTest, UnreadableFoldersAndFilesGiveNothingToAReaderWithoutPr
     EXPECT_FALSE(anyRowHolds(sweep.rows[kEmail], "hostile draft"));
 }
 
+// The device check reads every file the searches would, and what a reader without privileges
+// cannot open it names as passed over, unreadable, instead of counting it or stopping at it.
+TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
+    const TreeSnapshot before = snapshotTree(device.root(), churn);
+    GuardOptions guard;
+    guard.withoutPrivileges = true;
+    const GuardedRun run = runGuardedHost({"--device", device.root(), "--check"}, guard);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << firstFault(run);
+    EXPECT_EQ(firstFault(run), "");
+    EXPECT_EQ(treeDifferences(before, snapshotTree(device.root(), churn)), std::vector<std::string>{});
+    for (const char* line : {"\n  passed over: locked/ (unreadable folder)\n",
+                             "\n  passed over: hostile-unreadable.ics (unreadable)\n",
+                             "\n    passed over: Hostile/.Drafts/cur/10.unreadable:2,D (unreadable)\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 }  // namespace
 }  // namespace hostile

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/fixed_text.h"
@@ -109,7 +110,34 @@ TEST_F(FileRowsTest, FileGoneBeforeListingHasNoDateOrSize) {
     RecordingSink sink;
     listFileHits(sink);
     ASSERT_EQ(sink.rows.size(), 1u);
-    EXPECT_EQ(sink.rows[0].detail, "Word" + std::string(6, ' ') + " byte");
+    // No size, so no unit: the label and the two separators, as an all-files hit shows.
+    EXPECT_EQ(sink.rows[0].detail, "Word" + std::string(6, ' '));
+}
+
+TEST_F(FileRowsTest, SizesOfTwoGibibytesAndMoreShowWhole) {
+    // Sparse files: the sizes cost no disk. Each is just past a boundary where a 32-bit size
+    // turns negative or wraps.
+    struct Case {
+        const char* name;
+        off_t size;
+        const char* sizeText;
+    };
+    const Case cases[] = {
+        {"files/At2GiB.doc", off_t{1} << 31, "2147483648"},
+        {"files/At3GiB.doc", off_t{3} << 30, "3221225472"},
+        {"files/Past4GiB.doc", (off_t{1} << 32) + 5, "4294967301"},
+    };
+    for (const Case& c : cases) {
+        tree.file(c.name, "", kJanuary5th2006At1407);
+        ASSERT_EQ(::truncate(tree.hostPath(c.name).c_str(), c.size), 0) << c.name;
+    }
+    const auto rows = search(u"GiB");
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string detail = rows[i].detail;
+        EXPECT_TRUE(detail.starts_with("Word   ")) << detail;
+        EXPECT_TRUE(detail.ends_with(std::string("   ") + cases[i].sizeText + " byte")) << detail;
+    }
 }
 
 }  // namespace

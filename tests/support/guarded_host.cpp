@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace testing_support {
@@ -15,16 +17,43 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-[[noreturn]] void becomeHost(const std::vector<std::string>& arguments, bool withoutPrivileges) {
+// A copy of the executable that nobody can reach: the checkout may lie below a folder only
+// its owner may enter (a clone in root's home, mode 0700). It needs nothing else of the
+// checkout: the tests give it a device, and the libraries it loads are the system's.
+// Made once, in a fresh folder of the temporary directory, and removed when the tests end.
+std::string unprivilegedExecutable() {
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        std::string folder = (fs::temp_directory_path() / "quarrix-nobody-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) return std::string(QUARRIX_EXECUTABLE);
+        static const std::string made = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(made, ignored);
+        });
+        const fs::path copy = fs::path(folder) / "quarrix";
+        constexpr fs::perms kReachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec;
+        std::error_code copyError, folderError, fileError;
+        fs::copy_file(QUARRIX_EXECUTABLE, copy, copyError);
+        fs::permissions(folder, kReachable, folderError);
+        fs::permissions(copy, kReachable, fileError);
+        return copyError || folderError || fileError ? std::string(QUARRIX_EXECUTABLE) : copy.string();
+    }();
+    return path;
+}
+
+[[noreturn]] void becomeHost(const std::string& executable, const std::vector<std::string>& arguments,
+                             bool withoutPrivileges) {
     if (withoutPrivileges && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
     }
-    std::vector<std::string> all{QUARRIX_EXECUTABLE};
+    std::vector<std::string> all{executable};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(QUARRIX_EXECUTABLE, argv.data());
+    execv(executable.c_str(), argv.data());
     _exit(126);
 }
 
@@ -34,13 +63,16 @@ GuardedRun runGuardedHost(const std::vector<std::string>& arguments, const Guard
     GuardedRun run;
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return run;
+    // Made before the fork: the child only calls what is safe after it.
+    const std::string executable =
+        options.withoutPrivileges && geteuid() == 0 ? unprivilegedExecutable() : std::string(QUARRIX_EXECUTABLE);
     const pid_t child = fork();
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        becomeHost(arguments, options.withoutPrivileges);
+        becomeHost(executable, arguments, options.withoutPrivileges);
     }
     close(in[0]);
     close(out[1]);

@@ -1,0 +1,80 @@
+#include "platform/maildir/store_check.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform::maildir {
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool holdsMail(const std::string& folder) { return isDirectory(folder + "/cur") || isDirectory(folder + "/new"); }
+
+std::string folderPath(const std::string& storeDir, const std::string& subdirectory) {
+    return subdirectory.empty() ? storeDir : storeDir + "/" + subdirectory;
+}
+
+// The store's subfolders that look like mail folders (a Maildir++ ".Name", or a folder
+// holding cur/ or new/) but are none of the five that are searched.
+std::vector<std::string> unsearchedFolders(const std::string& storeDir, const StoreCheck& store) {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(storeDir.c_str());
+    if (stream == nullptr) return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "cur" || name == "new" || name == "tmp") continue;
+        const std::string path = storeDir + "/" + name;
+        if (!isDirectory(path) || (name.front() != '.' && !holdsMail(path))) continue;
+        // A taken folder may lie below this one ("[Gmail]/Sent Mail"): then it is searched in part.
+        const bool taken = std::any_of(store.folders.begin(), store.folders.end(), [&](const FolderCheck& folder) {
+            return folder.exists && !folder.subdirectory.empty() &&
+                   (folder.subdirectory == name || folder.subdirectory.starts_with(name + "/"));
+        });
+        if (!taken) names.push_back(name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<StoreCheck> checkMailFolder(const std::string& mailDir) {
+    std::vector<StoreCheck> stores;
+    if (mailDir.empty()) return stores;
+    for (const std::string& name : listStoreNames(mailDir)) {
+        StoreCheck store;
+        store.name = name;
+        const std::string storeDir = mailDir + "/" + name;
+        for (std::size_t k = 0; k < kFolderCount; ++k) {
+            FolderCheck& folder = store.folders[k];
+            folder.subdirectory = folderSubdirectory(storeDir, static_cast<FolderKind>(k));
+            const std::string path = folderPath(storeDir, folder.subdirectory);
+            folder.exists = holdsMail(path);
+            if (!folder.exists) continue;
+            store.isMaildir = true;
+            const MessageList messages = listFolderMessages(path);
+            folder.messages = messages.size();
+            for (std::size_t i = 0; i < messages.size(); ++i) {
+                const std::string relative(messages[i]);
+                const int descriptor = openRegularFile(path + "/" + relative);
+                if (descriptor < 0)
+                    folder.unreadable.push_back(relative);
+                else
+                    ::close(descriptor);
+            }
+        }
+        store.notSearched = unsearchedFolders(storeDir, store);
+        stores.push_back(std::move(store));
+    }
+    return stores;
+}
+
+}  // namespace platform::maildir

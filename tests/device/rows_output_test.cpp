@@ -1,0 +1,28 @@
+// The automation's `rows` output: one line a row, columns split by tabs, so a tab or a line
+// break inside a row's text must come out escaped, as the quoted texts of `dump` are.
+#include <gtest/gtest.h>
+
+#include "tests/device/host_run.h"
+#include "tests/support/fixture_tree.h"
+
+namespace device_tests {
+namespace {
+
+constexpr time_t kJanuary5th2006At1405 = 1136469900;
+
+TEST(RowsOutputTest, TabsLineBreaksQuotesAndBackslashesInARowAreEscaped) {
+    testing_support::FixtureTree tree;
+    for (const char* name : {"Line\nbreak.doc", "Quote\"d.doc", "Tab\there.doc"})
+        tree.file(std::string("files/") + name, "x", kJanuary5th2006At1405);
+    // A "File Name" search for "." lists all three, in the byte order of their names.
+    const HostRun run = runHost({"--files", tree.hostPath("files"), "--script", "-"},
+                                "select 1062 1\ntype 1041 .\ncommand 40013\nrows 1051\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "0\tLine\\nbreak.doc\tWord   1\\\\5\\\\2006   14:5   1 byte\n"
+              "1\tQuote\\\"d.doc\tWord   1\\\\5\\\\2006   14:5   1 byte\n"
+              "2\tTab\\there.doc\tWord   1\\\\5\\\\2006   14:5   1 byte\n");
+}
+
+}  // namespace
+}  // namespace device_tests
