@@ -7,7 +7,6 @@
 #include "device/device_mount.h"
 #include "device/host_text.h"
 #include "device/script_runner.h"
-#include "mail/message_hits.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
 #include "platform/shellexec/shell_execute_host.h"
@@ -75,7 +74,6 @@ int main(int argc, char** argv) {
             [](const char* kind, const std::string& identity) { device::printDisplay(kind, identity); });
     }
     quarrix::startProgram(&quarrix::resourceModule());
-    quarrix::releaseMessageHits();
     if (scripted) runner.finish();
     platform::host::stop();
     if (script != nullptr && script != stdin) std::fclose(script);

@@ -64,7 +64,7 @@ struct Subdirectories {
 
 // A subtree the reader lists, in walk order.
 struct DirectoryReadAhead::Claim {
-    explicit Claim(std::string root) : root(std::move(root)) {}
+    explicit Claim(std::string subtree) : root(std::move(subtree)) {}
     const std::string root;
     std::deque<std::unique_ptr<DirectoryListing>> ready;
     bool done = false;       // the reader has listed all it will of it

@@ -206,7 +206,7 @@ void findClose(Enumeration* enumeration) {
 // needs no seek.
 class OpenFile {
 public:
-    OpenFile(int fd, const struct stat& info) : fd(fd), info(info) {}
+    OpenFile(int descriptor, const struct stat& status) : fd(descriptor), info(status) {}
     ~OpenFile() { close(fd); }
     const int fd;
     const struct stat info;

@@ -289,7 +289,7 @@ void setControlText(Window control, const char16_t* text) {
     if (control == nullptr || !control->widget) return;
     const QString value = toQString(text);
     QWidget* widget = control->widget;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setText(value);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QSignalBlocker quiet(edit);  // a program's own change is no typing
         edit->setPlainText(value);

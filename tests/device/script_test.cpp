@@ -30,8 +30,8 @@ TEST_P(ScriptTest, PrintsWhatIsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(scriptNames()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& instance) {
+                             std::string name = instance.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
