@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/linux/unique_fd.h"
+
 namespace platform {
 
 namespace {
@@ -255,10 +257,9 @@ void DirectoryReadAhead::readOnThread() {
         }
         lock.unlock();
         // A subtree that cannot be opened is left to the walk, which finds its listing missing.
-        if (fd >= 0) {
+        if (const linux_host::UniqueFd subtree(fd); subtree.valid()) {
             std::string hostDir = claim->root;
-            readSubtree(*claim, fd, hostDir, 0);
-            close(fd);
+            readSubtree(*claim, subtree.get(), hostDir, 0);
         }
         lock.lock();
         claim->done = true;
@@ -279,8 +280,8 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
     for (std::size_t i = 0; i < below.size(); ++i) {
         hostDir.resize(length);
         hostDir.append(1, '/').append(below[i]);
-        const int child = openat(fd, hostDir.c_str() + length + 1, kOpenFlags);
-        if (child < 0) {
+        const linux_host::UniqueFd child(openat(fd, hostDir.c_str() + length + 1, kOpenFlags));
+        if (!child.valid()) {
             if (errno == EMFILE || errno == ENFILE) {
                 readerOutOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
                 return false;
@@ -290,9 +291,7 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
             if (!publish(claim, std::move(unreadable))) return false;
             continue;
         }
-        const bool more = readSubtree(claim, child, hostDir, depth + 1);
-        close(child);
-        if (!more) return false;
+        if (!readSubtree(claim, child.get(), hostDir, depth + 1)) return false;
     }
     hostDir.resize(length);
     return true;
