@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
     device::ScriptRunner runner(script);
     if (scripted) {
         platform::host::setModalDriver(&runner);
-        device::setHandOffPrinting(true);
         // Hand-offs are printed, not launched, while a script runs.
         platform::setShellExecuteRecorder(device::printShellExecute);
         platform::setItemDisplayHandler(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/file_time.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/posix/device_files.h"
 #include "platform/posix/directory_listing.h"
@@ -238,11 +239,7 @@ int64_t fileSize(OpenFile* file) {
 
 bool fileLastWriteTime(OpenFile* file, FILETIME& utc) {
     if (file == nullptr) return false;
-    constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
-    const int64_t seconds = static_cast<int64_t>(file->info.st_mtim.tv_sec) + kUnixEpochSeconds;
-    if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10'000'000 + static_cast<uint64_t>(file->info.st_mtim.tv_nsec) / 100;
-    return true;
+    return linux_host::fileTimeFromUnix(file->info.st_mtim.tv_sec, file->info.st_mtim.tv_nsec, utc);
 }
 
 bool setFilePosition(OpenFile* file, int64_t offset) {
