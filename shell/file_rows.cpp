@@ -9,11 +9,7 @@ namespace quarrix {
 namespace {
 
 void composeDetail(FileHit& hit) {
-    copyText(hit.detailText, hit.kindLabel);
-    appendText(hit.detailText, u"   ");
-    appendText(hit.detailText, hit.dateText);
-    appendText(hit.detailText, u"   ");
-    appendText(hit.detailText, hit.sizeText);
+    joinTexts(hit.detailText, kDetailSeparator, {hit.kindLabel, hit.dateText, hit.sizeText});
     // An all-files hit shows its path alone: no size, so no unit.
     if (hit.allFilesHit != 1) appendText(hit.detailText, u" byte");
 }
