@@ -8,7 +8,7 @@
 #include "tests/device/device_fixture.h"
 #include "tests/device/host_run.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 std::vector<std::string> scriptNames() {
@@ -37,4 +37,4 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(scriptNames())
                          });
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace mailtest;
+using namespace testing_support;
 using namespace quarrix;
 using namespace platform;
 

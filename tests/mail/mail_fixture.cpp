@@ -8,7 +8,7 @@
 #include "platform/maildir/message_store_mount.h"
 #include "platform/owners.h"
 
-namespace mailtest {
+namespace testing_support {
 
 using namespace platform;
 
@@ -172,4 +172,4 @@ FILETIME fileTimeOf(int year, int month, int day, int hour, int minute, int seco
     return FILETIME{static_cast<uint64_t>(unixTime + 11644473600LL) * 10000000u};
 }
 
-}  // namespace mailtest
+}  // namespace testing_support
