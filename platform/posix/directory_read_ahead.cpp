@@ -64,7 +64,8 @@ struct Subdirectories {
 
 }  // namespace
 
-// A subtree the reader lists, in walk order.
+// A subtree the reader lists, in walk order. Shared by both threads: root never changes once
+// made; the rest is read and written only with mutex_ held.
 struct DirectoryReadAhead::Claim {
     explicit Claim(std::string subtree) : root(std::move(subtree)) {}
     const std::string root;
@@ -74,7 +75,8 @@ struct DirectoryReadAhead::Claim {
 };
 
 // A directory the walk read itself and whose subdirectories are still to come, or a claimed
-// subtree the walk has entered (claim set).
+// subtree the walk has entered (claim set). Kept in scopes_, so read and written only with
+// mutex_ held: the walk changes it, the reader picks its next claim from it.
 struct DirectoryReadAhead::Scope {
     std::string hostDir;
     int fd = -1;
