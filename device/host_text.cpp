@@ -6,38 +6,11 @@
 
 namespace device {
 
-using platform::linux_host::appendUtf16;
-using platform::linux_host::appendUtf8;
-using platform::linux_host::decodeUtf16;
-using platform::linux_host::decodeUtf8;
-using platform::linux_host::kReplacementCharacter;
-
 // Printed text is for reading: whatever is not valid is shown as U+FFFD, one for each lone
 // surrogate and one for each byte outside a valid sequence.
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code;
-        const int length = decodeUtf16(text.data() + i, text.size() - i, code);
-        appendUtf8(out, length == 0 ? kReplacementCharacter : code);
-        i += length == 0 ? 1 : static_cast<std::size_t>(length);
-    }
-    return out;
-}
+std::string toUtf8(std::u16string_view text) { return platform::linux_host::toUtf8Replacing(text); }
 
-std::u16string toUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code;
-        const int length = decodeUtf8(bytes + i, text.size() - i, code);
-        appendUtf16(out, length == 0 ? kReplacementCharacter : code);
-        i += length == 0 ? 1 : static_cast<std::size_t>(length);
-    }
-    return out;
-}
+std::u16string toUtf16(std::string_view text) { return platform::linux_host::toUtf16Replacing(text); }
 
 std::string quoted(std::string_view utf8) {
     std::string out = "\"";

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform::linux_host {
 
@@ -94,6 +95,33 @@ inline void appendUtf16(std::u16string& out, char32_t code) {
         out += unit;
         return true;
     });
+}
+
+// A whole text for reading, where whatever is not valid shows as U+FFFD: one for each byte
+// outside a valid sequence, one for each lone surrogate.
+inline std::u16string toUtf16Replacing(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code;
+        const int length = decodeUtf8(bytes + i, text.size() - i, code);
+        appendUtf16(out, length == 0 ? kReplacementCharacter : code);
+        i += length == 0 ? 1 : static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+inline std::string toUtf8Replacing(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code;
+        const int length = decodeUtf16(text.data() + i, text.size() - i, code);
+        appendUtf8(out, length == 0 ? kReplacementCharacter : code);
+        i += length == 0 ? 1 : static_cast<std::size_t>(length);
+    }
+    return out;
 }
 
 }  // namespace platform::linux_host

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace platform::linux_host;
 
@@ -101,6 +102,23 @@ TEST(Utf, EncodingsAreTheStandardsForms) {
     field.clear();
     EXPECT_TRUE(putUtf16(0xE9, putOne));
     EXPECT_EQ(field, u"\u00E9");
+}
+
+TEST(Utf, TextsForReadingShowWhatIsNotValidAsReplacementCharacters) {
+    const std::pair<std::string, std::u16string> bytes[] = {
+        {"caf\xC3\xA9", u"caf\u00E9"},
+        {"caf\xE9", u"caf\uFFFD"},              // Latin-1, not UTF-8: one per byte
+        {"\xE2\x82", u"\uFFFD\uFFFD"},          // cut short
+        {"\xF0\x9F\x98\x80!", u"\xD83D\xDE00!"},
+        {"", u""},
+    };
+    for (const auto& [utf8, utf16] : bytes) EXPECT_EQ(toUtf16Replacing(utf8), utf16);
+    const std::pair<std::u16string, std::string> units[] = {
+        {u"\xD800x", "\xEF\xBF\xBDx"},           // a lone high surrogate
+        {u"x\xDC00", "x\xEF\xBF\xBD"},
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [utf16, utf8] : units) EXPECT_EQ(toUtf8Replacing(utf16), utf8);
 }
 
 }  // namespace

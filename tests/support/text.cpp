@@ -6,11 +6,8 @@
 
 namespace testing_support {
 
-using platform::linux_host::appendUtf16;
 using platform::linux_host::appendUtf8;
 using platform::linux_host::decodeUtf16;
-using platform::linux_host::decodeUtf8;
-using platform::linux_host::kReplacementCharacter;
 
 // A lone surrogate shows as \uXXXX, so that an assertion's message tells which unit it is.
 std::string utf8(const char16_t* text) {
@@ -37,16 +34,6 @@ std::string utf8(const char16_t* text) {
 std::string utf8(const std::u16string& text) { return utf8(text.c_str()); }
 
 // A byte outside a valid sequence becomes U+FFFD.
-std::u16string utf16(const std::string& text) {
-    std::u16string out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code;
-        const int length = decodeUtf8(bytes + i, text.size() - i, code);
-        appendUtf16(out, length == 0 ? kReplacementCharacter : code);
-        i += length == 0 ? 1 : static_cast<std::size_t>(length);
-    }
-    return out;
-}
+std::u16string utf16(const std::string& text) { return platform::linux_host::toUtf16Replacing(text); }
 
 }  // namespace testing_support
