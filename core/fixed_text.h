@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace quarrix {
 
@@ -38,6 +39,26 @@ std::size_t appendDecimal(char16_t (&field)[N], uint64_t value) {
 template <std::size_t N>
 void emptyText(char16_t (&field)[N]) {
     field[0] = 0;
+}
+
+// What separates the parts of a row's detail text in the result list.
+inline constexpr const char16_t* kDetailSeparator = u"   ";
+
+// The parts one after another with separator between each, cut at the field's width as
+// appendText cuts (a null part counts as empty).
+template <std::size_t N>
+void joinTexts(char16_t (&field)[N], const char16_t* separator, std::initializer_list<const char16_t*> parts) {
+    bool first = true;
+    for (const char16_t* part : parts) {
+        if (first) {
+            copyText(field, part);
+            first = false;
+        } else {
+            appendText(field, separator);
+            appendText(field, part);
+        }
+    }
+    if (first) emptyText(field);
 }
 
 // Equality of two zero-terminated texts, unit by unit.

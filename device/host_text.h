@@ -25,10 +25,6 @@ std::string withoutControls(std::string_view utf8);
 std::string quoted(std::u16string_view text);
 std::string quoted(std::string_view utf8);
 
-// While a script runs, hand-offs are printed on standard output rather than launched.
-void setHandOffPrinting(bool on);
-bool handOffsArePrinted();
-
 // shell-execute VERB "FILE" "PARAMETERS"
 void printShellExecute(std::u16string_view verb, std::u16string_view file, std::u16string_view parameters);
 // display KIND "UID"

@@ -1,5 +1,5 @@
 // Under LeakSanitizer: allocations the system's font and display libraries keep until the
-// process ends are theirs, not the program's. Unused in builds without the sanitizer.
+// process ends are theirs, not the program's. Compiled only into the sanitizer build.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libqoffscreen.so\n";

@@ -9,7 +9,6 @@
 #include "device/host_text.h"
 #include "device/open_failure.h"
 #include "device/script_runner.h"
-#include "mail/message_hits.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
 #include "platform/shellexec/shell_execute_host.h"
@@ -68,7 +67,6 @@ int main(int argc, char** argv) {
         device::mountDevice(commandLine, deviceDir);
         const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
         std::fputs(report.text.c_str(), stdout);
-        quarrix::releaseMessageHits();
         return report.foundSomething ? 0 : 1;
     }
 
@@ -100,7 +98,6 @@ int main(int argc, char** argv) {
     device::ScriptRunner runner(script);
     if (scripted) {
         platform::host::setModalDriver(&runner);
-        device::setHandOffPrinting(true);
         // Hand-offs are printed, not launched, while a script runs; an opener named on the
         // command line is started as well, so that a run can show what its failure does.
         platform::setShellExecuteRecorder(device::printShellExecute, !commandLine.opener.empty());
@@ -108,7 +105,6 @@ int main(int argc, char** argv) {
             [](const char* kind, const std::string& identity) { device::printDisplay(kind, identity); });
     }
     quarrix::startProgram(&quarrix::resourceModule());
-    quarrix::releaseMessageHits();
     if (scripted) runner.finish();
     platform::host::stop();
     if (script != nullptr && script != stdin) std::fclose(script);

@@ -23,18 +23,10 @@ public:
     void visitFile(const char16_t* path, std::size_t prefixLength) override {
         if (walkHits.full()) return;
         const char16_t* name = path + prefixLength;
-        bool isPage;
-        bool nameMatches;
-        if (matchCase_) {
-            isPage = endsWithSuffix(name, u".htm");
-            nameMatches = containsQuery(name, walkQueryCopy);
-        } else {
-            char16_t folded[platform::kMaxNameUnits];
-            copyText(folded, name);
-            platform::upperInPlace(folded);
-            isPage = endsWithSuffix(folded, u".HTM");
-            nameMatches = containsQuery(folded, platform::upperInPlace(query_));
-        }
+        const ComparedName compared(name, matchCase_);
+        const bool isPage = endsWithSuffix(compared.text(), matchCase_ ? u".htm" : u".HTM");
+        const bool nameMatches =
+            containsQuery(compared.text(), matchCase_ ? walkQueryCopy : platform::upperInPlace(query_));
         // Every file counts by its name; a help page also by its exact content.
         if (!nameMatches && !(isPage && pageContainsQuery(path, walkQueryCopy))) return;
         WalkHit& hit = walkHits.nextRow();

@@ -63,12 +63,8 @@ public:
     void visitFile(const char16_t* path, std::size_t prefixLength) override {
         if (fileHits.full()) return;
         const char16_t* name = path + prefixLength;
-        char16_t folded[platform::kMaxNameUnits];
-        const char16_t* tested = name;
-        if (!matchCase_) {
-            copyText(folded, name);
-            tested = platform::upperInPlace(folded);
-        }
+        const ComparedName compared(name, matchCase_);
+        const char16_t* tested = compared.text();
         if (!containsQuery(tested, query_)) return;
 
         for (const Category& category : kCategories) {

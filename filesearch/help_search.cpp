@@ -23,17 +23,10 @@ public:
     void visitFile(const char16_t* path, std::size_t prefixLength) override {
         if (helpHits.full()) return;
         const char16_t* name = path + prefixLength;
-        bool nameMatches;
-        if (matchCase_) {
-            if (!endsWithSuffix(name, u".htm")) return;
-            nameMatches = containsQuery(name, helpQueryCopy);
-        } else {
-            char16_t folded[platform::kMaxNameUnits];
-            copyText(folded, name);
-            platform::upperInPlace(folded);
-            if (!endsWithSuffix(folded, u".HTM")) return;
-            nameMatches = containsQuery(folded, platform::upperInPlace(query_));
-        }
+        const ComparedName compared(name, matchCase_);
+        if (!endsWithSuffix(compared.text(), matchCase_ ? u".htm" : u".HTM")) return;
+        const bool nameMatches =
+            containsQuery(compared.text(), matchCase_ ? helpQueryCopy : platform::upperInPlace(query_));
         // The content is read only when the name alone does not decide.
         if (!nameMatches && !pageContainsQuery(path, helpQueryCopy)) return;
         HelpHit& hit = helpHits.nextRow();

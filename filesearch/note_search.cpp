@@ -21,15 +21,9 @@ public:
     void visitFile(const char16_t* path, std::size_t prefixLength) override {
         if (noteHits.full()) return;
         const char16_t* name = path + prefixLength;
-        if (matchCase_) {
-            if (!endsWithSuffix(name, u".pwi") || !containsQuery(name, query_)) return;
-        } else {
-            char16_t folded[platform::kMaxNameUnits];
-            copyText(folded, name);
-            platform::upperInPlace(folded);
-            if (!endsWithSuffix(folded, u".PWI")) return;
-            if (!containsQuery(folded, platform::upperInPlace(query_))) return;
-        }
+        const ComparedName compared(name, matchCase_);
+        if (!endsWithSuffix(compared.text(), matchCase_ ? u".pwi" : u".PWI")) return;
+        if (!containsQuery(compared.text(), matchCase_ ? query_ : platform::upperInPlace(query_))) return;
         NoteHit& hit = noteHits.nextRow();
         copyText(hit.name, name);
         copyText(hit.kindLabel, u"Note");

@@ -6,6 +6,7 @@
 
 #include "core/text_match.h"
 #include "platform/filesystem.h"
+#include "platform/owners.h"
 
 namespace quarrix {
 
@@ -25,7 +26,8 @@ bool pageContainsQuery(const char16_t* devicePath, const char16_t* query) {
     const std::size_t m = queryContentBytes(query, pattern, kLongestPattern);
     if (m > kLongestPattern) return false;  // longer than any query the program passes
 
-    platform::OpenFile* file = platform::openFileForReading(devicePath);
+    const platform::FileOwner owner(platform::openFileForReading(devicePath));
+    platform::OpenFile* const file = owner.get();
     if (file == nullptr) return false;
     // Read no more than the size the page had when it was opened, even if it grows meanwhile.
     int64_t remaining = platform::fileSize(file);
@@ -47,7 +49,6 @@ bool pageContainsQuery(const char16_t* devicePath, const char16_t* query) {
             std::memmove(chunkBuffer, chunkBuffer + total - carried, carried);
         }
     }
-    platform::closeFile(file);
     return found;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/fixed_text.h"
 #include "platform/filesystem.h"
+#include "platform/owners.h"
 
 namespace quarrix {
 
@@ -26,7 +27,7 @@ void walkInto(char16_t* path, std::size_t length, FileStep& step) {
     path[length] = u'*';
     path[length + 1] = 0;
     platform::FindEntry entry;
-    platform::Enumeration* enumeration = platform::findFirstFile(path, entry);
+    const platform::EnumerationOwner enumeration(platform::findFirstFile(path, entry));
     path[length] = 0;
     if (enumeration == nullptr) return;
     do {
@@ -41,8 +42,7 @@ void walkInto(char16_t* path, std::size_t length, FileStep& step) {
             step.visitFile(path, length);
         }
         path[length] = 0;
-    } while (platform::findNextFile(enumeration, entry));
-    platform::findClose(enumeration);
+    } while (platform::findNextFile(enumeration.get(), entry));
 }
 
 }  // namespace

@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string cur = mail + "/Store/cur";
     fuzzing::emptyFolder(cur);
     fuzzing::writeWholeFile(cur + "/" + std::to_string(++counter) + ".fuzz:2,S", data, size);
-    mailtest::readAllMessages();
+    testing_support::readAllMessages();
     return 0;
 }

@@ -9,10 +9,8 @@ MessageDetail messageDetails[kMessageHitCapacity];
 void releaseMessageHits() {
     for (int32_t i = 0; i < messageHitCount; ++i) {
         MessageHit& hit = messageHits[i];
-        if (hit.message != nullptr) hit.message->Release();
-        platform::MAPIFreeBuffer(hit.entryId);
-        hit.message = nullptr;
-        hit.entryId = nullptr;
+        hit.message.reset();
+        hit.entryId.reset();
     }
     messageHitCount = 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/mapi.h"
+#include "platform/owners.h"
 
 namespace quarrix {
 
@@ -14,8 +15,8 @@ struct MessageHit {
     char16_t subject[80];
     char16_t sender[80];
     char16_t detailText[100];
-    platform::SPropValue* entryId;   // the value array PR_ENTRYID was read into, or null
-    platform::IMessage* message;     // kept open so that the body can be read later
+    platform::BufferPtr<platform::SPropValue> entryId;  // the value array PR_ENTRYID was read into, or null
+    platform::ObjectPtr<platform::IMessage> message;    // kept open so that the body can be read later
 };
 
 struct MessageDetail {
@@ -30,7 +31,8 @@ extern int32_t messageHitCount;
 extern MessageDetail messageDetails[kMessageHitCapacity];
 
 // Gives back the message objects and entry ids of the listed hits and empties the table.
-// The next search does this itself; a program calls it before it ends.
+// The next search does this itself, and the program before it ends: the table outlives the
+// stores, so what it holds must not wait for its own destruction.
 void releaseMessageHits();
 
 }  // namespace quarrix

@@ -1,11 +1,14 @@
 #include "mail/message_search.h"
 
+#include <utility>
+
 #include "core/date_text.h"
 #include "core/fixed_text.h"
 #include "core/search_options.h"
 #include "core/text_match.h"
 #include "mail/message_hits.h"
 #include "mail/message_texts.h"
+#include "platform/owners.h"
 #include "platform/text_case.h"
 
 namespace quarrix {
@@ -53,39 +56,34 @@ bool fieldsMatch(IMessage* message, char16_t* query) {
     return false;
 }
 
-// Tests the message and records it, or gives it back.
-void testMessage(IMessage* message, char16_t* query) {
-    SPropValue* entryId = nullptr;
-    readMessageTexts(message, texts, entryId);
+// Tests the message and records it; one that is not recorded is given back on return.
+void testMessage(ObjectPtr<IMessage> message, char16_t* query) {
+    BufferPtr<SPropValue> entryId = readMessageTexts(message.get(), texts);
     char16_t senderCopy[80];
     char16_t subjectCopy[80];
     copyText(senderCopy, texts.sender);
     copyText(subjectCopy, texts.subject);
 
-    const bool recorded = !tableFull() && dateAccepted(searchOptions.mailDateMode) && fieldsMatch(message, query);
-    if (!recorded) {
-        MAPIFreeBuffer(entryId);
-        message->Release();
-        return;
-    }
+    const bool recorded =
+        !tableFull() && dateAccepted(searchOptions.mailDateMode) && fieldsMatch(message.get(), query);
+    if (!recorded) return;
     MessageHit& hit = messageHits[messageHitCount];
     copyText(hit.subject, subjectCopy);
     copyText(hit.sender, senderCopy);
     emptyText(hit.detailText);
-    hit.entryId = entryId;
-    hit.message = message;
+    hit.entryId = std::move(entryId);
+    hit.message = std::move(message);
     copyText(messageDetails[messageHitCount].timeText, texts.timeText);
     ++messageHitCount;
 }
 
 // The value array of one store property, or null.
-SPropValue* readStoreProperty(IMsgStore* store, ULONG tag) {
+BufferPtr<SPropValue> readStoreProperty(IMsgStore* store, ULONG tag) {
     const SPropTagArray tags{1, &tag};
     ULONG count = 0;
-    SPropValue* array = nullptr;
-    if (!succeeded(store->GetProps(&tags, MAPI_UNICODE, &count, &array)) || array == nullptr) return nullptr;
+    BufferPtr<SPropValue> array;
+    if (!succeeded(store->GetProps(&tags, MAPI_UNICODE, &count, array.put())) || array == nullptr) return nullptr;
     if (count == 1 && array->ulPropTag == tag) return array;
-    MAPIFreeBuffer(array);
     return nullptr;
 }
 
@@ -98,95 +96,75 @@ bool isSmsStore(const SPropValue* displayName) {
 }
 
 void searchStore(IMsgStore* store, char16_t* query) {
-    SPropValue* displayName = readStoreProperty(store, PR_DISPLAY_NAME_W);
-    SPropValue* folders[5];
+    BufferPtr<SPropValue> displayName = readStoreProperty(store, PR_DISPLAY_NAME_W);
+    BufferPtr<SPropValue> folders[5];
     for (int i = 0; i < 5; ++i) folders[i] = readStoreProperty(store, kFolderTags[i]);
-    const bool skipped = isSmsStore(displayName);
-    MAPIFreeBuffer(displayName);
-    for (SPropValue* folder : folders) {
+    const bool skipped = isSmsStore(displayName.get());
+    displayName.reset();
+    for (BufferPtr<SPropValue>& folder : folders) {
         if (folder == nullptr) continue;
-        if (skipped || tableFull()) MAPIFreeBuffer(folder);
-        else searchFolder(store, folder, query);
+        if (skipped || tableFull()) folder.reset();
+        else searchFolder(store, folder.release(), query);
     }
 }
 
 }  // namespace
 
 void searchFolder(IMsgStore* store, SPropValue* folderEntryId, char16_t* query) {
-    IMAPISession* session = nullptr;
-    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, &session)) || session == nullptr) {
-        MAPIFreeBuffer(folderEntryId);
-        return;
-    }
+    BufferPtr<SPropValue> entryId(folderEntryId);
+    // Declared first, so given back last: after the folder and its contents table. Not
+    // logged off: the messages opened through the session stay usable with the hits.
+    ObjectPtr<IMAPISession> session;
+    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, session.put())) || session == nullptr) return;
     ULONG type = 0;
-    IUnknown* opened = nullptr;
-    const HRESULT result = store->OpenEntry(folderEntryId->Value.bin.cb, folderEntryId->Value.bin.lpb, 0, &type, &opened);
-    MAPIFreeBuffer(folderEntryId);
-    if (!succeeded(result) || opened == nullptr || type != MAPI_FOLDER) {
-        if (opened != nullptr) opened->Release();
-        session->Release();
-        return;
+    ObjectPtr<IUnknown> opened;
+    const HRESULT result = store->OpenEntry(entryId->Value.bin.cb, entryId->Value.bin.lpb, 0, &type, opened.put());
+    entryId.reset();
+    if (!succeeded(result) || opened == nullptr || type != MAPI_FOLDER) return;
+    const ObjectPtr<IMAPIFolder> folder = objectAs<IMAPIFolder>(std::move(opened));
+    ObjectPtr<IMAPITable> contents;
+    if (!succeeded(folder->GetContentsTable(0, contents.put())) || contents == nullptr) return;
+    const ULONG column = PR_ENTRYID;
+    const SPropTagArray columns{1, &column};
+    contents->SetColumns(&columns, 0);
+    while (!tableFull()) {
+        RowSetPtr rows;
+        const bool gotRow = succeeded(contents->QueryRows(1, 0, rows.put())) && rows != nullptr && rows->cRows == 1 &&
+                            rows->aRow[0].cValues > 0 && rows->aRow[0].lpProps[0].ulPropTag == PR_ENTRYID;
+        if (!gotRow) break;
+        const SBinary& id = rows->aRow[0].lpProps[0].Value.bin;
+        ObjectPtr<IUnknown> entry;
+        if (succeeded(session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, entry.put())) && entry != nullptr &&
+            type == MAPI_MESSAGE)
+            testMessage(objectAs<IMessage>(std::move(entry)), query);
     }
-    auto* folder = static_cast<IMAPIFolder*>(opened);
-    IMAPITable* contents = nullptr;
-    if (succeeded(folder->GetContentsTable(0, &contents)) && contents != nullptr) {
-        const ULONG column = PR_ENTRYID;
-        const SPropTagArray columns{1, &column};
-        contents->SetColumns(&columns, 0);
-        while (!tableFull()) {
-            SRowSet* rows = nullptr;
-            const bool gotRow = succeeded(contents->QueryRows(1, 0, &rows)) && rows != nullptr && rows->cRows == 1 &&
-                                rows->aRow[0].cValues > 0 && rows->aRow[0].lpProps[0].ulPropTag == PR_ENTRYID;
-            if (gotRow) {
-                const SBinary& id = rows->aRow[0].lpProps[0].Value.bin;
-                IUnknown* entry = nullptr;
-                if (succeeded(session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, &entry)) && entry != nullptr) {
-                    if (type == MAPI_MESSAGE) testMessage(static_cast<IMessage*>(entry), query);
-                    else entry->Release();
-                }
-            }
-            FreeProws(rows);
-            if (!gotRow) break;
-        }
-        contents->Release();
-    }
-    folder->Release();
-    // Not logged off: the messages opened through the session stay usable with the hits.
-    session->Release();
 }
 
 void searchMessages(char16_t* query) {
     releaseMessageHits();
     if (searchOptions.matchCase == 0) upperInPlace(query);
-    if (!succeeded(MAPIInitialize(nullptr))) return;
-    IMAPISession* session = nullptr;
-    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, &session)) || session == nullptr) {
-        MAPIUninitialize();
-        return;
-    }
-    IMAPITable* stores = nullptr;
-    if (succeeded(session->GetMsgStoresTable(MAPI_UNICODE, &stores)) && stores != nullptr) {
-        while (!tableFull()) {
-            SRowSet* rows = nullptr;
-            if (!succeeded(stores->QueryRows(1, 0, &rows)) || rows == nullptr || rows->cRows == 0) {
-                FreeProws(rows);
-                break;
+    const MapiInitialization mapi;
+    if (!mapi.initialized()) return;
+    ObjectPtr<IMAPISession> session;
+    if (!succeeded(MAPILogonEx(0, nullptr, nullptr, 0, session.put())) || session == nullptr) return;
+    {
+        ObjectPtr<IMAPITable> stores;
+        if (succeeded(session->GetMsgStoresTable(MAPI_UNICODE, stores.put())) && stores != nullptr) {
+            while (!tableFull()) {
+                RowSetPtr rows;
+                if (!succeeded(stores->QueryRows(1, 0, rows.put())) || rows == nullptr || rows->cRows == 0) break;
+                const SRow& row = rows->aRow[0];
+                ObjectPtr<IMsgStore> store;
+                if (row.cValues > 0 && row.lpProps[0].ulPropTag == PR_ENTRYID &&
+                    succeeded(session->OpenMsgStore(0, row.lpProps[0].Value.bin.cb, row.lpProps[0].Value.bin.lpb, 0,
+                                                    store.put())) &&
+                    store != nullptr)
+                    searchStore(store.get(), query);
             }
-            const SRow& row = rows->aRow[0];
-            IMsgStore* store = nullptr;
-            if (row.cValues > 0 && row.lpProps[0].ulPropTag == PR_ENTRYID &&
-                succeeded(session->OpenMsgStore(0, row.lpProps[0].Value.bin.cb, row.lpProps[0].Value.bin.lpb, 0, &store)) &&
-                store != nullptr) {
-                searchStore(store, query);
-                store->Release();
-            }
-            FreeProws(rows);
         }
-        stores->Release();
     }
+    // The stores table goes back above, before the session logs off.
     session->Logoff(0, 0, 0);
-    session->Release();
-    MAPIUninitialize();
 }
 
 }  // namespace quarrix

@@ -1,5 +1,7 @@
 #include "mail/message_texts.h"
 
+#include <utility>
+
 #include "core/date_text.h"
 #include "core/fixed_text.h"
 
@@ -9,74 +11,62 @@ using namespace platform;
 
 namespace {
 
-// The one value of tag, or null; *array receives the block to free.
-const SPropValue* readProperty(IMessage* message, ULONG tag, SPropValue** array) {
-    *array = nullptr;
+// The one value of tag, or null; array receives the block it lies in.
+const SPropValue* readProperty(IMessage* message, ULONG tag, BufferPtr<SPropValue>& array) {
     const SPropTagArray tags{1, &tag};
     ULONG count = 0;
-    if (!succeeded(message->GetProps(&tags, MAPI_UNICODE, &count, array)) || *array == nullptr) return nullptr;
-    if (count != 1 || (*array)->ulPropTag != tag) return nullptr;
-    return *array;
+    if (!succeeded(message->GetProps(&tags, MAPI_UNICODE, &count, array.put())) || array == nullptr) return nullptr;
+    if (count != 1 || array->ulPropTag != tag) return nullptr;
+    return array.get();
 }
 
 template <std::size_t N>
 void readText(IMessage* message, ULONG tag, char16_t (&field)[N]) {
-    SPropValue* array = nullptr;
-    const SPropValue* value = readProperty(message, tag, &array);
+    BufferPtr<SPropValue> array;
+    const SPropValue* value = readProperty(message, tag, array);
     copyText(field, value != nullptr ? value->Value.lpszW : nullptr);
-    MAPIFreeBuffer(array);
 }
 
 void readRecipients(IMessage* message, char16_t (&text)[500]) {
     emptyText(text);
-    IMAPITable* table = nullptr;
-    if (!succeeded(message->GetRecipientTable(0, &table)) || table == nullptr) return;
+    ObjectPtr<IMAPITable> table;
+    if (!succeeded(message->GetRecipientTable(0, table.put())) || table == nullptr) return;
     for (;;) {
-        SRowSet* rows = nullptr;
-        if (!succeeded(table->QueryRows(1, 0, &rows)) || rows == nullptr || rows->cRows == 0) {
-            FreeProws(rows);
-            break;
-        }
+        RowSetPtr rows;
+        if (!succeeded(table->QueryRows(1, 0, rows.put())) || rows == nullptr || rows->cRows == 0) break;
         const SRow& row = rows->aRow[0];
         for (ULONG i = 0; i < row.cValues; ++i) {
             const SPropValue& value = row.lpProps[i];
             if (value.ulPropTag == PR_EMAIL_ADDRESS_W || value.ulPropTag == PR_DISPLAY_NAME_W)
                 appendText(text, value.Value.lpszW);
         }
-        FreeProws(rows);
     }
-    table->Release();
 }
 
 void readDeliveryTime(IMessage* message, MessageTexts& texts) {
     emptyText(texts.timeText);
     texts.hasDate = false;
-    SPropValue* array = nullptr;
-    const SPropValue* value = readProperty(message, PR_MESSAGE_DELIVERY_TIME, &array);
+    BufferPtr<SPropValue> array;
+    const SPropValue* value = readProperty(message, PR_MESSAGE_DELIVERY_TIME, array);
     FILETIME local{};
     if (value != nullptr && fileTimeToLocalFileTime(value->Value.ft, local) &&
         fileTimeToSystemTime(local, texts.date)) {
         texts.hasDate = true;
         formatDateTime(texts.date, texts.timeText);
     }
-    MAPIFreeBuffer(array);
 }
 
 uint32_t readFlags(IMessage* message) {
-    SPropValue* array = nullptr;
-    const SPropValue* value = readProperty(message, PR_MESSAGE_FLAGS, &array);
-    const uint32_t flags = value != nullptr ? static_cast<uint32_t>(value->Value.l) : 0;
-    MAPIFreeBuffer(array);
-    return flags;
+    BufferPtr<SPropValue> array;
+    const SPropValue* value = readProperty(message, PR_MESSAGE_FLAGS, array);
+    return value != nullptr ? static_cast<uint32_t>(value->Value.l) : 0;
 }
 
 }  // namespace
 
-void readMessageTexts(IMessage* message, MessageTexts& texts, SPropValue*& entryId) {
-    if (readProperty(message, PR_ENTRYID, &entryId) == nullptr) {
-        MAPIFreeBuffer(entryId);
-        entryId = nullptr;
-    }
+BufferPtr<SPropValue> readMessageTexts(IMessage* message, MessageTexts& texts) {
+    BufferPtr<SPropValue> entryId;
+    if (readProperty(message, PR_ENTRYID, entryId) == nullptr) entryId.reset();
     readText(message, PR_SUBJECT_W, texts.subject);
     readText(message, PR_SENDER_EMAIL_ADDRESS_W, texts.sender);
     emptyText(texts.bodyText);
@@ -88,14 +78,15 @@ void readMessageTexts(IMessage* message, MessageTexts& texts, SPropValue*& entry
         emptyText(texts.subject);
         emptyText(texts.recipientsText);
     }
+    return entryId;
 }
 
 void readBodyText(IMessage* message, MessageTexts& texts) {
     static unsigned char bytes[kBodyReadSize * kBodyReadCount];
     emptyText(texts.bodyText);
-    IUnknown* opened = nullptr;
-    if (message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, &opened) != S_OK || opened == nullptr) return;
-    auto* stream = static_cast<IStream*>(opened);
+    ObjectPtr<IUnknown> opened;
+    if (message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, opened.put()) != S_OK || opened == nullptr) return;
+    const ObjectPtr<IStream> stream = objectAs<IStream>(std::move(opened));
     std::size_t total = 0;
     for (std::size_t read = 0; read < kBodyReadCount; ++read) {
         ULONG got = 0;
@@ -103,7 +94,6 @@ void readBodyText(IMessage* message, MessageTexts& texts) {
         total += got > kBodyReadSize ? kBodyReadSize : got;
         if (got < kBodyReadSize) break;
     }
-    stream->Release();
     // Little-endian units; an odd last byte is dropped.
     const std::size_t units = total / 2;
     for (std::size_t i = 0; i < units; ++i)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/mapi.h"
+#include "platform/owners.h"
 #include "platform/time.h"
 
 namespace quarrix {
@@ -24,10 +25,10 @@ struct MessageTexts {
     uint32_t flags;
 };
 
-// Reads PR_ENTRYID (the array is handed to the caller, null when it cannot be read), the
-// subject, delivery time, sender, recipients and flags. A message whose flags are exactly
-// from-me and unsent shows no sender, subject or recipients.
-void readMessageTexts(platform::IMessage* message, MessageTexts& texts, platform::SPropValue*& entryId);
+// Reads the subject, delivery time, sender, recipients and flags, and returns the value array
+// of PR_ENTRYID (null when it cannot be read). A message whose flags are exactly from-me and
+// unsent shows no sender, subject or recipients.
+platform::BufferPtr<platform::SPropValue> readMessageTexts(platform::IMessage* message, MessageTexts& texts);
 
 // Reads the body as far as 19 reads of 1023 bytes go into texts.bodyText.
 void readBodyText(platform::IMessage* message, MessageTexts& texts);

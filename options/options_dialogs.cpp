@@ -10,29 +10,32 @@ namespace quarrix {
 
 namespace {
 
-constexpr int kCustomTypeBox = 1134;
-constexpr int kCustomTypeEdit = 1006;
-
 constexpr CheckField kFileChecks[] = {
-    {1004, &SearchOptions::fileWord},       {1064, &SearchOptions::fileExcel},
-    {1065, &SearchOptions::filePowerPoint}, {1066, &SearchOptions::filePhoto},
-    {1067, &SearchOptions::fileVideoMusic}, {1133, &SearchOptions::fileAllFiles},
-    {kCustomTypeBox, &SearchOptions::fileCustomType},
+    {kFileWordBox, &SearchOptions::fileWord},       {kFileExcelBox, &SearchOptions::fileExcel},
+    {kFilePowerPointBox, &SearchOptions::filePowerPoint}, {kFilePhotoBox, &SearchOptions::filePhoto},
+    {kFileVideoMusicBox, &SearchOptions::fileVideoMusic}, {kFileAllFilesBox, &SearchOptions::fileAllFiles},
+    {kFileCustomTypeBox, &SearchOptions::fileCustomType},
 };
-constexpr CheckField kTaskChecks[] = {{1040, &SearchOptions::taskNotes}};
-constexpr CheckField kAppointmentChecks[] = {{1004, &SearchOptions::apptNotes}, {1018, &SearchOptions::apptInDate}};
+constexpr CheckField kTaskChecks[] = {{kTaskNotesBox, &SearchOptions::taskNotes}};
+constexpr CheckField kAppointmentChecks[] = {
+    {kAppointmentNotesBox, &SearchOptions::apptNotes},
+    {kAppointmentInDateBox, &SearchOptions::apptInDate},
+};
 constexpr CheckField kContactChecks[] = {
-    {1045, &SearchOptions::contactPersonal}, {1046, &SearchOptions::contactHome},
-    {1020, &SearchOptions::contactWork},     {1021, &SearchOptions::contactEmailWeb},
-    {1022, &SearchOptions::contactNotes},    {1023, &SearchOptions::contactCategories},
+    {kContactPersonalBox, &SearchOptions::contactPersonal}, {kContactHomeBox, &SearchOptions::contactHome},
+    {kContactWorkBox, &SearchOptions::contactWork},     {kContactEmailWebBox, &SearchOptions::contactEmailWeb},
+    {kContactNotesBox, &SearchOptions::contactNotes},    {kContactCategoriesBox, &SearchOptions::contactCategories},
 };
 constexpr CheckField kEmailChecks[] = {
-    {1004, &SearchOptions::mailSender},  {1052, &SearchOptions::mailRecipients}, {1053, &SearchOptions::mailSubject},
-    {1054, &SearchOptions::mailContent}, {1055, &SearchOptions::mailDelivered},
+    {kEmailSenderBox, &SearchOptions::mailSender},   {kEmailRecipientsBox, &SearchOptions::mailRecipients},
+    {kEmailSubjectBox, &SearchOptions::mailSubject}, {kEmailContentBox, &SearchOptions::mailContent},
+    {kEmailDeliveredBox, &SearchOptions::mailDelivered},
 };
 
-constexpr DateFilterControls kAppointmentDate{1018, 1081, 1136, &SearchOptions::apptDateMode, &SearchOptions::apptDate};
-constexpr DateFilterControls kEmailDate{1055, 1082, 1137, &SearchOptions::mailDateMode, &SearchOptions::mailDate};
+constexpr DateFilterControls kAppointmentDate{kAppointmentInDateBox, kAppointmentDateModeList, kAppointmentDatePicker,
+                                              &SearchOptions::apptDateMode, &SearchOptions::apptDate};
+constexpr DateFilterControls kEmailDate{kEmailDeliveredBox, kEmailDateModeList, kEmailDatePicker,
+                                        &SearchOptions::mailDateMode, &SearchOptions::mailDate};
 
 constexpr OptionsDialog kFileOptions{kFileOptionsLayouts, kFileChecks, nullptr, true};
 constexpr OptionsDialog kTaskOptions{kTaskOptionsLayouts, kTaskChecks, nullptr, false};
@@ -62,8 +65,8 @@ void initialise(platform::Window dialog, const OptionsDialog& d) {
         platform::setCheckState(item(dialog, check.box), searchOptions.*check.field != 0 ? 1 : 0);
     }
     if (d.customType) {
-        platform::setControlText(item(dialog, kCustomTypeEdit), u"");
-        platform::enableControl(item(dialog, kCustomTypeEdit), ticked(dialog, kCustomTypeBox));
+        platform::setControlText(item(dialog, kFileCustomTypeEdit), u"");
+        platform::enableControl(item(dialog, kFileCustomTypeEdit), ticked(dialog, kFileCustomTypeBox));
     }
     if (d.dateFilter != nullptr) {
         platform::Window combo = item(dialog, d.dateFilter->combo);
@@ -78,7 +81,7 @@ void store(platform::Window dialog, const OptionsDialog& d) {
     for (const CheckField& check : d.checks) searchOptions.*check.field = platform::checkState(item(dialog, check.box));
     if (d.customType && searchOptions.fileCustomType == 1) {
         // 9 characters at most; the field cuts the rest.
-        platform::getControlText(item(dialog, kCustomTypeEdit), searchOptions.customTypeText, kCustomTypeUnits);
+        platform::getControlText(item(dialog, kFileCustomTypeEdit), searchOptions.customTypeText, kCustomTypeUnits);
     }
     if (d.dateFilter != nullptr && ticked(dialog, d.dateFilter->box)) {
         platform::datePickerGet(item(dialog, d.dateFilter->picker), searchOptions.*d.dateFilter->date);
@@ -101,8 +104,8 @@ bool optionsProcedure(platform::Window dialog, const platform::DialogEvent& even
             platform::endDialog(dialog, event.id);
             return true;
         }
-        if (d.customType && event.id == kCustomTypeBox) {
-            platform::enableControl(item(dialog, kCustomTypeEdit), ticked(dialog, kCustomTypeBox));
+        if (d.customType && event.id == kFileCustomTypeBox) {
+            platform::enableControl(item(dialog, kFileCustomTypeEdit), ticked(dialog, kFileCustomTypeBox));
             return true;
         }
         if (d.dateFilter != nullptr && event.id == d.dateFilter->box) {

@@ -6,7 +6,7 @@
 #include "core/fixed_text.h"
 #include "core/search_options.h"
 #include "pim/pim_folder_walk.h"
-#include "pim/property_test.h"
+#include "pim/property_match.h"
 
 namespace quarrix {
 

@@ -6,7 +6,7 @@
 #include "core/search_options.h"
 #include "pim/item_date_text.h"
 #include "pim/pim_folder_walk.h"
-#include "pim/property_test.h"
+#include "pim/property_match.h"
 
 namespace quarrix {
 

@@ -1,5 +1,10 @@
 // The device's file system: directory enumeration and read-only file access over device
 // paths ("\My Documents\a.doc"). Every operation is read only.
+//
+// One thread only: every function here is called from the one thread that mounted the
+// device (the program's). The implementation keeps the mount, the enumerations in progress
+// and their read-ahead in state of its own without a lock; the threads it starts itself
+// are its business, and nothing handed out here is touched by them.
 #pragma once
 
 #include <cstddef>

@@ -38,45 +38,45 @@ constexpr const char16_t* photo = u"Photo(.bmp .JPEG .GIF)";
 constexpr const char16_t* typed = u"Enter file type(.doc, .bmp):";
 constexpr ControlTemplate filePortrait[] = {
     labelAt(platform::kNoControlId, 9, 5, 59, 8),
-    checkAt(1004, u"Word", 9, 15, 34, 10),          checkAt(1064, u"Excel", 9, 27, 33, 10),
-    checkAt(1065, u"PowerPoint", 9, 39, 53, 10),    checkAt(1066, photo, 9, 51, 92, 10),
-    checkAt(1067, u"Video/Music", 9, 63, 55, 10),   checkAt(1133, u"All Files", 9, 75, 41, 10),
-    checkAt(1134, typed, 9, 87, 105, 10),           editAt(1006, 9, 99, 100, 14),
+    checkAt(kFileWordBox, u"Word", 9, 15, 34, 10),          checkAt(kFileExcelBox, u"Excel", 9, 27, 33, 10),
+    checkAt(kFilePowerPointBox, u"PowerPoint", 9, 39, 53, 10),    checkAt(kFilePhotoBox, photo, 9, 51, 92, 10),
+    checkAt(kFileVideoMusicBox, u"Video/Music", 9, 63, 55, 10),   checkAt(kFileAllFilesBox, u"All Files", 9, 75, 41, 10),
+    checkAt(kFileCustomTypeBox, typed, 9, 87, 105, 10),           editAt(kFileCustomTypeEdit, 9, 99, 100, 14),
 };
 constexpr ControlTemplate fileLandscape[] = {
     labelAt(platform::kNoControlId, 8, 3, 59, 8),
-    checkAt(1004, u"Word", 8, 12, 34, 10),          checkAt(1064, u"Excel", 8, 22, 33, 10),
-    checkAt(1065, u"PowerPoint", 8, 32, 53, 10),    checkAt(1066, photo, 8, 42, 92, 10),
-    checkAt(1067, u"Video/Music", 8, 52, 55, 10),   checkAt(1133, u"All Files", 8, 62, 41, 10),
-    checkAt(1134, typed, 8, 72, 105, 10),           editAt(1006, 8, 84, 94, 12),
+    checkAt(kFileWordBox, u"Word", 8, 12, 34, 10),          checkAt(kFileExcelBox, u"Excel", 8, 22, 33, 10),
+    checkAt(kFilePowerPointBox, u"PowerPoint", 8, 32, 53, 10),    checkAt(kFilePhotoBox, photo, 8, 42, 92, 10),
+    checkAt(kFileVideoMusicBox, u"Video/Music", 8, 52, 55, 10),   checkAt(kFileAllFilesBox, u"All Files", 8, 62, 41, 10),
+    checkAt(kFileCustomTypeBox, typed, 8, 72, 105, 10),           editAt(kFileCustomTypeEdit, 8, 84, 94, 12),
 };
 constexpr ControlTemplate fileSquare[] = {
     labelAt(platform::kNoControlId, 8, 3, 59, 8),
-    checkAt(1004, u"Word", 8, 12, 34, 10),          checkAt(1064, u"Excel", 8, 22, 33, 10),
-    checkAt(1065, u"PowerPoint", 8, 32, 50, 10),    checkAt(1066, photo, 8, 42, 92, 10),
-    checkAt(1067, u"Video/Music", 8, 52, 55, 10),   checkAt(1133, u"All Files", 8, 63, 41, 10),
-    checkAt(1134, typed, 8, 74, 105, 10),           editAt(1006, 8, 86, 94, 12),
+    checkAt(kFileWordBox, u"Word", 8, 12, 34, 10),          checkAt(kFileExcelBox, u"Excel", 8, 22, 33, 10),
+    checkAt(kFilePowerPointBox, u"PowerPoint", 8, 32, 50, 10),    checkAt(kFilePhotoBox, photo, 8, 42, 92, 10),
+    checkAt(kFileVideoMusicBox, u"Video/Music", 8, 52, 55, 10),   checkAt(kFileAllFilesBox, u"All Files", 8, 63, 41, 10),
+    checkAt(kFileCustomTypeBox, typed, 8, 74, 105, 10),           editAt(kFileCustomTypeEdit, 8, 86, 94, 12),
 };
 
 // Task options.
 constexpr ControlTemplate taskPortrait[] = {
-    labelAt(platform::kNoControlId, 11, 10, 59, 8), checkAt(1040, u"Notes", 11, 24, 34, 10)};
+    labelAt(platform::kNoControlId, 11, 10, 59, 8), checkAt(kTaskNotesBox, u"Notes", 11, 24, 34, 10)};
 constexpr ControlTemplate taskLandscape[] = {
-    labelAt(platform::kNoControlId, 11, 10, 59, 8), checkAt(1040, u"Notes", 11, 24, 34, 10)};
+    labelAt(platform::kNoControlId, 11, 10, 59, 8), checkAt(kTaskNotesBox, u"Notes", 11, 24, 34, 10)};
 constexpr ControlTemplate taskSquare[] = {
-    labelAt(platform::kNoControlId, 11, 9, 59, 8), checkAt(1040, u"Notes", 11, 24, 34, 10)};
+    labelAt(platform::kNoControlId, 11, 9, 59, 8), checkAt(kTaskNotesBox, u"Notes", 11, 24, 34, 10)};
 
 // Appointment options.
 constexpr const char16_t* inDate = u"Appointments in date:";
 constexpr ControlTemplate appointmentPortrait[] = {
-    labelAt(1047, 9, 6, 59, 8),   checkAt(1004, u"Notes", 9, 17, 34, 10), checkAt(1018, inDate, 9, 30, 88, 10),
-    choiceAt(1081, 9, 43, 95, 47), dateAt(1136, 9, 58, 95, 15)};
+    labelAt(1047, 9, 6, 59, 8),   checkAt(kAppointmentNotesBox, u"Notes", 9, 17, 34, 10), checkAt(kAppointmentInDateBox, inDate, 9, 30, 88, 10),
+    choiceAt(kAppointmentDateModeList, 9, 43, 95, 47), dateAt(kAppointmentDatePicker, 9, 58, 95, 15)};
 constexpr ControlTemplate appointmentLandscape[] = {
-    labelAt(1047, 9, 7, 59, 8),   checkAt(1004, u"Notes", 9, 18, 34, 10), checkAt(1018, inDate, 9, 31, 88, 10),
-    choiceAt(1081, 9, 44, 95, 30), dateAt(1136, 9, 59, 95, 12)};
+    labelAt(1047, 9, 7, 59, 8),   checkAt(kAppointmentNotesBox, u"Notes", 9, 18, 34, 10), checkAt(kAppointmentInDateBox, inDate, 9, 31, 88, 10),
+    choiceAt(kAppointmentDateModeList, 9, 44, 95, 30), dateAt(kAppointmentDatePicker, 9, 59, 95, 12)};
 constexpr ControlTemplate appointmentSquare[] = {
-    labelAt(1047, 8, 5, 59, 8),   checkAt(1004, u"Notes", 8, 16, 34, 10), checkAt(1018, inDate, 8, 29, 88, 10),
-    choiceAt(1081, 8, 42, 95, 45), dateAt(1136, 8, 57, 95, 12)};
+    labelAt(1047, 8, 5, 59, 8),   checkAt(kAppointmentNotesBox, u"Notes", 8, 16, 34, 10), checkAt(kAppointmentInDateBox, inDate, 8, 29, 88, 10),
+    choiceAt(kAppointmentDateModeList, 8, 42, 95, 45), dateAt(kAppointmentDatePicker, 8, 57, 95, 12)};
 
 // Contact options.
 constexpr const char16_t* personal = u"Personal information Firstname,Lastname,title, spouse,children......";
@@ -87,47 +87,47 @@ constexpr const char16_t* emailWeb = u"Email and web page";
 constexpr uint32_t personalPortrait = platform::kButtonAutoThreeState | platform::kButtonMultiLine | platform::kStyleTabStop;
 constexpr ControlTemplate contactPortrait[] = {
     {ControlKind::Static, 1044, includeLabel, 0, label, 0, 10, 6, 59, 10},
-    checkAt(1045, personal, 10, 19, 103, 25, personalPortrait),
-    checkAt(1046, home, 10, 47, 95, 17, multiLineCheckBox),
-    checkAt(1020, work, 10, 67, 101, 25, multiLineCheckBox),
-    checkAt(1021, emailWeb, 10, 95, 82, 9),
-    checkAt(1022, u"Notes", 10, 107, 34, 9),
-    checkAt(1023, u"Categories", 10, 119, 51, 10)};
+    checkAt(kContactPersonalBox, personal, 10, 19, 103, 25, personalPortrait),
+    checkAt(kContactHomeBox, home, 10, 47, 95, 17, multiLineCheckBox),
+    checkAt(kContactWorkBox, work, 10, 67, 101, 25, multiLineCheckBox),
+    checkAt(kContactEmailWebBox, emailWeb, 10, 95, 82, 9),
+    checkAt(kContactNotesBox, u"Notes", 10, 107, 34, 9),
+    checkAt(kContactCategoriesBox, u"Categories", 10, 119, 51, 10)};
 constexpr ControlTemplate contactLandscape[] = {
     labelAt(1044, 7, 4, 59, 8),
-    checkAt(1045, personal, 7, 15, 184, 18, multiLineCheckBox),
-    checkAt(1046, home, 7, 36, 162, 10, multiLineCheckBox),
-    checkAt(1020, work, 7, 49, 182, 17, multiLineCheckBox),
-    checkAt(1021, emailWeb, 7, 69, 82, 10),
-    checkAt(1022, u"Notes", 7, 82, 34, 9),
-    checkAt(1023, u"Categories", 7, 94, 51, 9)};
+    checkAt(kContactPersonalBox, personal, 7, 15, 184, 18, multiLineCheckBox),
+    checkAt(kContactHomeBox, home, 7, 36, 162, 10, multiLineCheckBox),
+    checkAt(kContactWorkBox, work, 7, 49, 182, 17, multiLineCheckBox),
+    checkAt(kContactEmailWebBox, emailWeb, 7, 69, 82, 10),
+    checkAt(kContactNotesBox, u"Notes", 7, 82, 34, 9),
+    checkAt(kContactCategoriesBox, u"Categories", 7, 94, 51, 9)};
 constexpr ControlTemplate contactSquare[] = {
     labelAt(1044, 4, 2, 59, 8),
-    checkAt(1045, personal, 4, 11, 115, 25, multiLineCheckBox),
-    checkAt(1046, home, 4, 37, 119, 17, multiLineCheckBox),
-    checkAt(1020, workSquare, 4, 55, 123, 17, multiLineCheckBox),
-    checkAt(1021, emailWeb, 4, 73, 82, 9),
-    checkAt(1022, u"Notes", 4, 83, 34, 10),
-    checkAt(1023, u"Categories", 4, 94, 51, 10)};
+    checkAt(kContactPersonalBox, personal, 4, 11, 115, 25, multiLineCheckBox),
+    checkAt(kContactHomeBox, home, 4, 37, 119, 17, multiLineCheckBox),
+    checkAt(kContactWorkBox, workSquare, 4, 55, 123, 17, multiLineCheckBox),
+    checkAt(kContactEmailWebBox, emailWeb, 4, 73, 82, 9),
+    checkAt(kContactNotesBox, u"Notes", 4, 83, 34, 10),
+    checkAt(kContactCategoriesBox, u"Categories", 4, 94, 51, 10)};
 
 // Email options.
 constexpr const char16_t* content = u"Message content";
 constexpr const char16_t* delivered = u"Message Delivered:";
 constexpr ControlTemplate emailPortrait[] = {
     labelAt(platform::kNoControlId, 9, 6, 59, 8),
-    checkAt(1004, u"Sender", 9, 17, 39, 10), checkAt(1052, u"Recipients", 9, 30, 49, 10),
-    checkAt(1053, u"Subject", 9, 43, 41, 10), checkAt(1054, content, 9, 56, 71, 10),
-    checkAt(1055, delivered, 9, 69, 80, 10), choiceAt(1082, 9, 85, 100, 30), dateAt(1137, 9, 104, 100, 12)};
+    checkAt(kEmailSenderBox, u"Sender", 9, 17, 39, 10), checkAt(kEmailRecipientsBox, u"Recipients", 9, 30, 49, 10),
+    checkAt(kEmailSubjectBox, u"Subject", 9, 43, 41, 10), checkAt(kEmailContentBox, content, 9, 56, 71, 10),
+    checkAt(kEmailDeliveredBox, delivered, 9, 69, 80, 10), choiceAt(kEmailDateModeList, 9, 85, 100, 30), dateAt(kEmailDatePicker, 9, 104, 100, 12)};
 constexpr ControlTemplate emailLandscape[] = {
     labelAt(platform::kNoControlId, 8, 7, 59, 8),
-    checkAt(1004, u"Sender", 8, 19, 39, 10), checkAt(1052, u"Recipients", 62, 19, 49, 10),
-    checkAt(1053, u"Subject", 8, 33, 41, 10), checkAt(1054, content, 61, 33, 71, 10),
-    checkAt(1055, delivered, 8, 47, 80, 10), choiceAt(1082, 8, 61, 100, 40), dateAt(1137, 8, 77, 100, 15)};
+    checkAt(kEmailSenderBox, u"Sender", 8, 19, 39, 10), checkAt(kEmailRecipientsBox, u"Recipients", 62, 19, 49, 10),
+    checkAt(kEmailSubjectBox, u"Subject", 8, 33, 41, 10), checkAt(kEmailContentBox, content, 61, 33, 71, 10),
+    checkAt(kEmailDeliveredBox, delivered, 8, 47, 80, 10), choiceAt(kEmailDateModeList, 8, 61, 100, 40), dateAt(kEmailDatePicker, 8, 77, 100, 15)};
 constexpr ControlTemplate emailSquare[] = {
     labelAt(platform::kNoControlId, 7, 4, 59, 8),
-    checkAt(1004, u"Sender", 7, 16, 39, 10), checkAt(1052, u"Recipients", 58, 15, 49, 10),
-    checkAt(1053, u"Subject", 7, 30, 41, 10), checkAt(1054, content, 58, 29, 71, 10),
-    checkAt(1055, delivered, 7, 44, 80, 10), choiceAt(1082, 7, 58, 100, 30), dateAt(1137, 7, 74, 100, 12)};
+    checkAt(kEmailSenderBox, u"Sender", 7, 16, 39, 10), checkAt(kEmailRecipientsBox, u"Recipients", 58, 15, 49, 10),
+    checkAt(kEmailSubjectBox, u"Subject", 7, 30, 41, 10), checkAt(kEmailContentBox, content, 58, 29, 71, 10),
+    checkAt(kEmailDeliveredBox, delivered, 7, 44, 80, 10), choiceAt(kEmailDateModeList, 7, 58, 100, 30), dateAt(kEmailDatePicker, 7, 74, 100, 12)};
 
 // Reset confirmation.
 constexpr const char16_t* confirm = u" Confirm !!";

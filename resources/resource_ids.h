@@ -55,4 +55,33 @@ constexpr int kDetailSubject = 1014;
 constexpr int kDetailTime = 1144;
 constexpr int kDetailBody = 1139;
 
+// Options dialogs' controls, named once for the layouts and the dialog procedure; each
+// dialog numbers its own, so one number may serve several.
+constexpr int kFileWordBox = 1004;
+constexpr int kFileExcelBox = 1064;
+constexpr int kFilePowerPointBox = 1065;
+constexpr int kFilePhotoBox = 1066;
+constexpr int kFileVideoMusicBox = 1067;
+constexpr int kFileAllFilesBox = 1133;
+constexpr int kFileCustomTypeBox = 1134;
+constexpr int kFileCustomTypeEdit = 1006;
+constexpr int kTaskNotesBox = 1040;
+constexpr int kAppointmentNotesBox = 1004;
+constexpr int kAppointmentInDateBox = 1018;
+constexpr int kAppointmentDateModeList = 1081;
+constexpr int kAppointmentDatePicker = 1136;
+constexpr int kContactPersonalBox = 1045;
+constexpr int kContactHomeBox = 1046;
+constexpr int kContactWorkBox = 1020;
+constexpr int kContactEmailWebBox = 1021;
+constexpr int kContactNotesBox = 1022;
+constexpr int kContactCategoriesBox = 1023;
+constexpr int kEmailSenderBox = 1004;
+constexpr int kEmailRecipientsBox = 1052;
+constexpr int kEmailSubjectBox = 1053;
+constexpr int kEmailContentBox = 1054;
+constexpr int kEmailDeliveredBox = 1055;
+constexpr int kEmailDateModeList = 1082;
+constexpr int kEmailDatePicker = 1137;
+
 }  // namespace quarrix

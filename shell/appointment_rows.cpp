@@ -8,11 +8,7 @@ namespace quarrix {
 void listAppointmentHits(ResultRowSink& sink, int firstPosition) {
     for (int i = 0; i < appointmentHitCount; ++i) {
         AppointmentHit& hit = appointmentHits[i];
-        copyText(hit.detailText, hit.location);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.dateText);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.categories);
+        joinTexts(hit.detailText, kDetailSeparator, {hit.location, hit.dateText, hit.categories});
         sink.insertRow(firstPosition + i, hit.subject, hit.detailText);
         emptyText(hit.subject);
         emptyText(hit.location);

@@ -8,14 +8,8 @@ namespace quarrix {
 void listContactHits(ResultRowSink& sink, int firstPosition) {
     for (int i = 0; i < contactHitCount; ++i) {
         ContactHit& hit = contactHits[i];
-        copyText(hit.nameText, hit.lastName);
-        appendText(hit.nameText, u",");
-        appendText(hit.nameText, hit.firstName);
-        copyText(hit.detailText, hit.company);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.email);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.businessPhone);
+        joinTexts(hit.nameText, u",", {hit.lastName, hit.firstName});
+        joinTexts(hit.detailText, kDetailSeparator, {hit.company, hit.email, hit.businessPhone});
         sink.insertRow(firstPosition + i, hit.nameText, hit.detailText);
         emptyText(hit.firstName);
         emptyText(hit.lastName);

@@ -1,8 +1,11 @@
 #include "shell/email_rows.h"
 
+#include <utility>
+
 #include "core/fixed_text.h"
 #include "mail/message_body.h"
 #include "mail/message_hits.h"
+#include "platform/owners.h"
 
 namespace quarrix {
 
@@ -29,11 +32,11 @@ void listEmailHits(ResultRowSink& sink, int firstPosition) {
 
 void readMessageBody(int hitIndex) {
     emptyText(messageBody);
-    IMessage* message = hitIndex >= 0 && hitIndex < messageHitCount ? messageHits[hitIndex].message : nullptr;
-    IUnknown* opened = nullptr;
-    if (message != nullptr && message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, &opened) == S_OK &&
+    IMessage* message = hitIndex >= 0 && hitIndex < messageHitCount ? messageHits[hitIndex].message.get() : nullptr;
+    ObjectPtr<IUnknown> opened;
+    if (message != nullptr && message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, opened.put()) == S_OK &&
         opened != nullptr) {
-        auto* stream = static_cast<IStream*>(opened);
+        const ObjectPtr<IStream> stream = objectAs<IStream>(std::move(opened));
         std::size_t length = 0;
         for (int chunk = 0; chunk < kChunkCount; ++chunk) {
             unsigned char bytes[kChunkSize];
@@ -47,7 +50,6 @@ void readMessageBody(int hitIndex) {
             messageBody[length] = 0;
             if (got < kChunkSize) break;
         }
-        stream->Release();
     }
     selectedMessage = hitIndex;
 }

@@ -9,11 +9,7 @@ namespace quarrix {
 namespace {
 
 void composeDetail(FileHit& hit) {
-    copyText(hit.detailText, hit.kindLabel);
-    appendText(hit.detailText, u"   ");
-    appendText(hit.detailText, hit.dateText);
-    appendText(hit.detailText, u"   ");
-    appendText(hit.detailText, hit.sizeText);
+    joinTexts(hit.detailText, kDetailSeparator, {hit.kindLabel, hit.dateText, hit.sizeText});
     // An all-files hit shows its path alone, and a file that could not be opened has no
     // size: no size, so no unit.
     if (hit.allFilesHit != 1 && hit.sizeText[0] != 0) appendText(hit.detailText, u" byte");

@@ -2,6 +2,7 @@
 
 #include "core/date_text.h"
 #include "core/fixed_text.h"
+#include "platform/owners.h"
 #include "platform/time.h"
 
 namespace quarrix {
@@ -28,14 +29,14 @@ void listedFileTexts(const char16_t* path, char16_t* dateText, std::size_t dateW
                      char16_t* sizeText, std::size_t sizeWidth) {
     if (dateWidth > 0) dateText[0] = 0;
     if (sizeText != nullptr && sizeWidth > 0) sizeText[0] = 0;
-    platform::OpenFile* file = platform::openFileForReading(path);
+    const platform::FileOwner owner(platform::openFileForReading(path));
+    platform::OpenFile* const file = owner.get();
     if (file == nullptr) return;
     fileTimeText(file, dateText, dateWidth);
     if (sizeText != nullptr && sizeWidth > 0) {
         const int64_t size = fileSizeBytes(file);
         if (size >= 0) appendDecimalInto(sizeText, sizeWidth, static_cast<uint64_t>(size));
     }
-    platform::closeFile(file);
 }
 
 }  // namespace quarrix

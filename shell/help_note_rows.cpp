@@ -18,9 +18,7 @@ void listHelpHits(ResultRowSink& rows) {
     for (int i = 0; i < count; ++i) {
         HelpHit& hit = helpHits.rows[i];
         listedFileTexts(hit.openPath, hit.dateText, kHelpDateUnits, nullptr, 0);
-        copyText(hit.detailText, hit.fullPath);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.dateText);
+        joinTexts(hit.detailText, kDetailSeparator, {hit.fullPath, hit.dateText});
         rows.insertRow(i, hit.name, hit.detailText);
         emptyText(hit.name);
         emptyText(hit.fullPath);
@@ -40,9 +38,7 @@ void listNoteHits(ResultRowSink& rows) {
     for (int i = 0; i < count; ++i) {
         NoteHit& hit = noteHits.rows[i];
         listedFileTexts(hit.fullPath, hit.dateText, kNoteDateUnits, nullptr, 0);
-        copyText(hit.detailText, hit.kindLabel);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.dateText);
+        joinTexts(hit.detailText, kDetailSeparator, {hit.kindLabel, hit.dateText});
         rows.insertRow(i, hit.name, hit.detailText);
         emptyText(hit.name);
         emptyText(hit.kindLabel);

@@ -5,7 +5,8 @@
 
 namespace quarrix {
 
-// Keeps the instance, runs the main search window until it ends and returns its result.
+// Keeps the instance, runs the main search window until it ends, gives back what the last
+// search holds and returns the window's result.
 int startProgram(platform::Instance instance);
 
 }  // namespace quarrix

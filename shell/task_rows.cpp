@@ -8,9 +8,7 @@ namespace quarrix {
 void listTaskHits(ResultRowSink& sink, int firstPosition) {
     for (int i = 0; i < taskHitCount; ++i) {
         TaskHit& hit = taskHits[i];
-        copyText(hit.detailText, hit.kindLabel);
-        appendText(hit.detailText, u"   ");
-        appendText(hit.detailText, hit.dateText);
+        joinTexts(hit.detailText, kDetailSeparator, {hit.kindLabel, hit.dateText});
         sink.insertRow(firstPosition + i, hit.subject, hit.detailText);
         emptyText(hit.subject);
         emptyText(hit.kindLabel);

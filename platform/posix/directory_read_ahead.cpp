@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/linux/unique_fd.h"
+
 namespace platform {
 
 namespace {
@@ -62,9 +64,10 @@ struct Subdirectories {
 
 }  // namespace
 
-// A subtree the reader lists, in walk order.
+// A subtree the reader lists, in walk order. Shared by both threads: root never changes once
+// made; the rest is read and written only with mutex_ held.
 struct DirectoryReadAhead::Claim {
-    explicit Claim(std::string root) : root(std::move(root)) {}
+    explicit Claim(std::string subtree) : root(std::move(subtree)) {}
     const std::string root;
     std::deque<std::unique_ptr<DirectoryListing>> ready;
     bool done = false;       // the reader has listed all it will of it
@@ -72,7 +75,8 @@ struct DirectoryReadAhead::Claim {
 };
 
 // A directory the walk read itself and whose subdirectories are still to come, or a claimed
-// subtree the walk has entered (claim set).
+// subtree the walk has entered (claim set). Kept in scopes_, so read and written only with
+// mutex_ held: the walk changes it, the reader picks its next claim from it.
 struct DirectoryReadAhead::Scope {
     std::string hostDir;
     int fd = -1;
@@ -255,10 +259,9 @@ void DirectoryReadAhead::readOnThread() {
         }
         lock.unlock();
         // A subtree that cannot be opened is left to the walk, which finds its listing missing.
-        if (fd >= 0) {
+        if (const linux_host::UniqueFd subtree(fd); subtree.valid()) {
             std::string hostDir = claim->root;
-            readSubtree(*claim, fd, hostDir, 0);
-            close(fd);
+            readSubtree(*claim, subtree.get(), hostDir, 0);
         }
         lock.lock();
         claim->done = true;
@@ -279,8 +282,8 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
     for (std::size_t i = 0; i < below.size(); ++i) {
         hostDir.resize(length);
         hostDir.append(1, '/').append(below[i]);
-        const int child = openat(fd, hostDir.c_str() + length + 1, kOpenFlags);
-        if (child < 0) {
+        const linux_host::UniqueFd child(openat(fd, hostDir.c_str() + length + 1, kOpenFlags));
+        if (!child.valid()) {
             if (errno == EMFILE || errno == ENFILE) {
                 readerOutOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
                 return false;
@@ -290,9 +293,7 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
             if (!publish(claim, std::move(unreadable))) return false;
             continue;
         }
-        const bool more = readSubtree(claim, child, hostDir, depth + 1);
-        close(child);
-        if (!more) return false;
+        if (!readSubtree(claim, child.get(), hostDir, depth + 1)) return false;
     }
     hostDir.resize(length);
     return true;

@@ -59,6 +59,8 @@ private:
     std::mutex mutex_;
     std::condition_variable walkWakes_;
     std::condition_variable readerWakes_;
+
+    // Shared by the walk and the reader: read and written only with mutex_ held.
     // What the walk is inside, outermost first: directories it read itself that have
     // subdirectories, and the reader's subtrees it has entered.
     std::vector<Scope> scopes_;
@@ -69,7 +71,13 @@ private:
     bool walkWaiting_ = false;
     bool readerWaiting_ = false;
     bool readerBlocked_ = false;      // waiting for room
-    bool readerOutOfDescriptors_ = false;  // the reader's own: it claims nothing more
+
+    // The reader thread's own, never touched by the walk, so it needs no lock: once the
+    // process runs out of descriptors the reader claims nothing more.
+    bool readerOutOfDescriptors_ = false;
+
+    // The walk's (the thread that made this object): started in the constructor, joined in
+    // the destructor.
     std::thread reader_;
 };
 

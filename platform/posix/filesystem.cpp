@@ -6,16 +6,21 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/file_time.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/posix/device_files.h"
 #include "platform/posix/directory_listing.h"
 #include "platform/posix/directory_read_ahead.h"
 #include "platform/posix/name_mapping.h"
 
 namespace platform {
+
+using linux_host::UniqueFd;
 
 namespace {
 
@@ -78,28 +83,28 @@ std::string hostPathOf(const char16_t* devicePath) {
 // stays open when the walk read it itself, so that subdirectories are opened relative to it
 // instead of resolving the whole path again. Objects are pooled: a walk reuses their
 // buffers instead of allocating for every directory.
+// Handed out by address and pooled, so neither copied nor moved.
 class Enumeration {
 public:
-    ~Enumeration() { release(); }
+    Enumeration() = default;
+    Enumeration(const Enumeration&) = delete;
+    Enumeration& operator=(const Enumeration&) = delete;
 
     std::unique_ptr<DirectoryListing> listing = std::make_unique<DirectoryListing>();
-    int fd = -1;  // -1 when the listing was read ahead
+    UniqueFd fd;  // empty when the listing was read ahead
 
     // The descriptor of this directory when hostDir is one of its entries, else -1.
     int parentOf(const std::string& hostDir, std::string& name) const {
         const std::string& own = listing->hostDir();
-        if (fd < 0 || hostDir.size() <= own.size() + 1 || hostDir.compare(0, own.size(), own) != 0 ||
+        if (!fd.valid() || hostDir.size() <= own.size() + 1 || hostDir.compare(0, own.size(), own) != 0 ||
             hostDir[own.size()] != '/') {
             return -1;
         }
         name.assign(hostDir, own.size() + 1);
-        return name.find('/') == std::string::npos ? fd : -1;
+        return name.find('/') == std::string::npos ? fd.get() : -1;
     }
 
-    void release() {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+    void release() { fd.reset(); }
 };
 
 namespace {
@@ -157,12 +162,12 @@ bool listDirectory(Enumeration& enumeration, const std::string& hostDir) {
     DirectoryReadAhead* reading = readAhead().get();
     if (reading != nullptr && reading->take(hostDir, enumeration.listing)) return enumeration.listing->readable();
     static std::vector<char> buffer;
-    enumeration.fd = openDirectory(hostDir);
-    if (enumeration.fd < 0 || !enumeration.listing->read(enumeration.fd, hostDir, buffer)) {
+    enumeration.fd.reset(openDirectory(hostDir));
+    if (!enumeration.fd.valid() || !enumeration.listing->read(enumeration.fd.get(), hostDir, buffer)) {
         enumeration.listing->markUnreadable(hostDir);
         return false;
     }
-    if (reading != nullptr) reading->readByWalk(*enumeration.listing, enumeration.fd);
+    if (reading != nullptr) reading->readByWalk(*enumeration.listing, enumeration.fd.get());
     return true;
 }
 
@@ -187,7 +192,7 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     if (active.empty() && enumeration->listing->hasSubdirectories()) {
         // A walk may begin here: its subdirectories are shared with a reader.
         readAhead() = std::make_unique<DirectoryReadAhead>();
-        readAhead()->readByWalk(*enumeration->listing, enumeration->fd);
+        readAhead()->readByWalk(*enumeration->listing, enumeration->fd.get());
     }
     active.push_back(enumeration);
     return enumeration;
@@ -203,13 +208,12 @@ void findClose(Enumeration* enumeration) {
 
 // An open file with what fstat said of it when it was opened: its size and time are read
 // from there (the same answer, one system call fewer each), and a position still at the start
-// needs no seek.
+// needs no seek. Move-only: it owns the descriptor.
 class OpenFile {
 public:
-    OpenFile(int fd, const struct stat& info) : fd(fd), info(info) {}
-    ~OpenFile() { close(fd); }
-    const int fd;
-    const struct stat info;
+    OpenFile(UniqueFd descriptor, const struct stat& status) : fd(std::move(descriptor)), info(status) {}
+    UniqueFd fd;
+    struct stat info;
     bool atStart = true;
 };
 
@@ -221,14 +225,11 @@ OpenFile* openFileForReading(const char16_t* path) {
     struct stat info;
     if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    int fd = open(host.c_str(), flags | O_NOATIME);
-    if (fd < 0 && errno == EPERM) fd = open(host.c_str(), flags);
-    if (fd < 0) return nullptr;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    return new OpenFile(fd, info);
+    UniqueFd fd(open(host.c_str(), flags | O_NOATIME));
+    if (!fd.valid() && errno == EPERM) fd.reset(open(host.c_str(), flags));
+    if (!fd.valid()) return nullptr;
+    if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    return new OpenFile(std::move(fd), info);
 }
 
 int64_t fileSize(OpenFile* file) {
@@ -238,17 +239,13 @@ int64_t fileSize(OpenFile* file) {
 
 bool fileLastWriteTime(OpenFile* file, FILETIME& utc) {
     if (file == nullptr) return false;
-    constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
-    const int64_t seconds = static_cast<int64_t>(file->info.st_mtim.tv_sec) + kUnixEpochSeconds;
-    if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10'000'000 + static_cast<uint64_t>(file->info.st_mtim.tv_nsec) / 100;
-    return true;
+    return linux_host::fileTimeFromUnix(file->info.st_mtim.tv_sec, file->info.st_mtim.tv_nsec, utc);
 }
 
 bool setFilePosition(OpenFile* file, int64_t offset) {
     if (file == nullptr) return false;
     if (offset == 0 && file->atStart) return true;
-    const bool moved = lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+    const bool moved = lseek(file->fd.get(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
     file->atStart = moved && offset == 0;
     return moved;
 }
@@ -256,7 +253,7 @@ bool setFilePosition(OpenFile* file, int64_t offset) {
 int64_t readFile(OpenFile* file, void* buffer, std::size_t size) {
     if (file == nullptr) return -1;
     for (;;) {
-        const ssize_t n = read(file->fd, buffer, size);
+        const ssize_t n = read(file->fd.get(), buffer, size);
         if (n > 0) file->atStart = false;
         if (n >= 0) return n;
         if (errno != EINTR) return -1;

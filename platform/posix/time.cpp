@@ -2,16 +2,16 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/linux/file_time.h"
 #include "platform/time.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
+using linux_host::kTicksPerSecond;
+using linux_host::kUnixEpochSeconds;
 constexpr int64_t kSecondsPerDay = 86'400;
-// Seconds from 1 January 1601 to 1 January 1970.
-constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
 // Days from 1 January 1601 to 30 December 1899, the store's day zero.
 constexpr int64_t kDateEpochDays = 109'205;
 

@@ -83,11 +83,6 @@ private:
     QString text_;
 };
 
-class DeviceListView : public QTreeWidget {
-public:
-    explicit DeviceListView(QWidget* parent) : QTreeWidget(parent) {}
-};
-
 Qt::Alignment staticAlignment(uint32_t style) {
     switch (style & kStaticAlignMask) {
     case kStaticCenter: return Qt::AlignHCenter | Qt::AlignTop;
@@ -96,15 +91,17 @@ Qt::Alignment staticAlignment(uint32_t style) {
     }
 }
 
-// A tap on a list view reports on release, on a row or on empty space alike.
+// A tap on a list view reports on release, on a row or on empty space alike. The report is
+// posted with the list as its context: a dialog that ends in the meantime deletes its widgets
+// before its DialogObject, which cancels the report instead of leaving it a dangling dialog.
 class ListTapFilter : public QObject {
 public:
-    ListTapFilter(DialogObject* dialog, int id, QObject* parent) : QObject(parent), dialog_(dialog), id_(id) {}
+    ListTapFilter(DialogObject* dialog, int id, QWidget* list) : QObject(list), dialog_(dialog), id_(id), list_(list) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
             DialogObject* dialog = dialog_;
             const int id = id_;
-            QTimer::singleShot(0, [dialog, id] { deliver(dialog, DialogEventKind::Notification, id, kNotifyClick); });
+            QTimer::singleShot(0, list_, [dialog, id] { deliver(dialog, DialogEventKind::Notification, id, kNotifyClick); });
         }
         return false;
     }
@@ -112,6 +109,7 @@ public:
 private:
     DialogObject* dialog_;
     int id_;
+    QWidget* list_;  // this filter's parent: it lives exactly as long
 };
 
 QWidget* makeWidget(DialogObject* dialog, const ControlTemplate& entry, QWidget* parent) {
@@ -192,7 +190,7 @@ QWidget* makeWidget(DialogObject* dialog, const ControlTemplate& entry, QWidget*
         return button;
     }
     case ControlKind::ListView: {
-        auto* list = new DeviceListView(parent);
+        auto* list = new QTreeWidget(parent);
         list->setRootIsDecorated(false);
         list->setColumnCount(0);
         list->setSelectionMode((entry.style & kListViewSingleSelection) ? QAbstractItemView::SingleSelection

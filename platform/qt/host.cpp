@@ -211,8 +211,8 @@ std::string typeText(Window dialog, int id, const std::u16string& text) {
     if (auto problem = disabledError(control); !problem.empty()) return problem;
     const QString value = QString::fromUtf16(text.data(), static_cast<int>(text.size()));
     QWidget* widget = control->widget;
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(value);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QSignalBlocker quiet(edit);
         edit->setPlainText(value);

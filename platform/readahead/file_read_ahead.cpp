@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+
+#include "platform/linux/unique_fd.h"
 
 namespace platform {
 
@@ -36,21 +39,32 @@ namespace {
 void readFile(ReadAheadFile& file, std::size_t limit) {
     file.opened = false;
     file.bytes.clear();
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return;
-    if (::fstat(fd, &file.info) == 0 && S_ISREG(file.info.st_mode)) {
+    const linux_host::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return;
+    if (::fstat(fd.get(), &file.info) == 0 && S_ISREG(file.info.st_mode)) {
         file.opened = true;
         const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
         file.bytes.resize(wanted);
-        file.bytes.resize(readUpTo(fd, file.bytes.data(), wanted));
+        file.bytes.resize(readUpTo(fd.get(), file.bytes.data(), wanted));
     }
-    ::close(fd);
+}
+
+std::vector<std::string> pathsOf(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
+    std::vector<std::string> paths;
+    paths.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) paths.push_back(pathAt(i));
+    return paths;
 }
 
 }  // namespace
 
-FileReadAhead::FileReadAhead(std::size_t count, std::function<std::string(std::size_t)> pathAt, std::size_t limit)
-    : count_(count), pathAt_(std::move(pathAt)), limit_(limit), reader_(&FileReadAhead::readOnThread, this) {}
+// The reader starts last, once every member it reads is set.
+FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit)
+    : paths_(std::move(paths)), limit_(limit), reader_(&FileReadAhead::readOnThread, this) {}
+
+FileReadAhead::FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt,
+                             std::size_t limit)
+    : FileReadAhead(pathsOf(count, pathAt), limit) {}
 
 FileReadAhead::~FileReadAhead() {
     {
@@ -74,7 +88,7 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::spare() {
 
 void FileReadAhead::readOnThread() {
     std::unique_lock lock(mutex_);
-    for (std::size_t i = 0; i < count_ && !stopping_; ++i) {
+    for (std::size_t i = 0; i < paths_.size() && !stopping_; ++i) {
         while (!hasRoom() && !stopping_) {
             readerWaiting_ = true;
             readerWakes_.wait(lock);
@@ -83,7 +97,7 @@ void FileReadAhead::readOnThread() {
         if (stopping_) break;
         std::unique_ptr<ReadAheadFile> file = spare();
         next_ = i + 1;
-        reading_ = pathAt_(i);
+        reading_ = paths_[i];
         file->path = reading_;
         lock.unlock();
         readFile(*file, limit_);
@@ -108,7 +122,8 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
         }
         // Only the file being read now or next is waited for; anything else the caller reads
         // itself.
-        const bool coming = !done_ && (reading_ == path || (reading_.empty() && next_ < count_ && pathAt_(next_) == path));
+        const bool coming =
+            !done_ && (reading_ == path || (reading_.empty() && next_ < paths_.size() && paths_[next_] == path));
         if (!coming) return nullptr;
         // What is ready comes before it: passed over.
         while (!ready_.empty()) spare_.push_back(popReady());

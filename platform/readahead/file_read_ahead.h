@@ -29,11 +29,16 @@ struct ReadAheadFile {
     std::vector<char> bytes;  // its first bytes: up to its size then, and the limit
 };
 
+// Two threads: the taker (the thread that makes the object and calls take and giveBack) and
+// the reader it starts. The reader is handed its list of paths whole when it starts and
+// calls back into nothing of the caller's, so the caller's data may change while it reads.
 class FileReadAhead {
 public:
-    // pathAt(i) names the i-th of count files, in the order they will be asked for. It is
-    // called on the reading thread, and what it reads must not change meanwhile.
-    FileReadAhead(std::size_t count, std::function<std::string(std::size_t)> pathAt, std::size_t limit);
+    // The files in the order they will be asked for; at most limit bytes of each are read.
+    FileReadAhead(std::vector<std::string> paths, std::size_t limit);
+    // pathAt(i) names the i-th of count files. It is called count times here, on the calling
+    // thread, before the reader starts; never afterwards.
+    FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt, std::size_t limit);
     ~FileReadAhead();  // stops reading and waits for the thread
 
     FileReadAhead(const FileReadAhead&) = delete;
@@ -52,12 +57,15 @@ private:
     std::unique_ptr<ReadAheadFile> popReady();  // the oldest file ready
     bool hasRoom() const;
 
-    const std::size_t count_;
-    const std::function<std::string(std::size_t)> pathAt_;
+    // Set before the reader starts and never changed: both threads read them without the lock.
+    const std::vector<std::string> paths_;
     const std::size_t limit_;
+
     std::mutex mutex_;
     std::condition_variable readerWakes_;
     std::condition_variable takerWakes_;
+
+    // Shared by the two threads: read and written only with mutex_ held.
     std::deque<std::unique_ptr<ReadAheadFile>> ready_;
     std::vector<std::unique_ptr<ReadAheadFile>> spare_;
     std::size_t readyBytes_ = 0;
@@ -67,6 +75,8 @@ private:
     bool stopping_ = false;
     bool takerWaiting_ = false;
     bool readerWaiting_ = false;
+
+    // The taker's: started in the constructor, joined in the destructor.
     std::thread reader_;
 };
 

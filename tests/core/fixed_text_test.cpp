@@ -54,6 +54,31 @@ TEST(FixedText, AppendJoinsPartsAndStopsAtTheWidth) {
     EXPECT_TRUE(f.intact());
 }
 
+TEST(FixedText, JoinedPartsAreSeparatedAndCutAtTheWidth) {
+    struct Case {
+        std::initializer_list<const char16_t*> parts;
+        const char* expected;  // in a 12-unit field, three spaces between parts
+    };
+    const Case cases[] = {
+        {{u"Word", u"1/2/06"}, "Word   1/2/"},
+        {{u"a", u"b", u"c"}, "a   b   c"},
+        {{u"", u"b", u""}, "   b   "},
+        {{nullptr, u"b"}, "   b"},
+        {{u"abcdefghijklmn"}, "abcdefghijk"},
+        {{u"abcdefghij", u"xyz"}, "abcdefghij "},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        GuardedField<12> f;
+        joinTexts(f.field, kDetailSeparator, c.parts);
+        EXPECT_EQ(utf8(f.field), c.expected);
+        EXPECT_TRUE(f.intact());
+    }
+    GuardedField<12> name;
+    joinTexts(name.field, u",", {u"Smith", u"Ann"});
+    EXPECT_EQ(utf8(name.field), "Smith,Ann");
+}
+
 TEST(FixedText, DecimalsHaveNoLeadingZeros) {
     const std::pair<uint64_t, const char*> cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {65535, "65535"},
                                                       {18446744073709551615ull, "18446744073709551615"}};

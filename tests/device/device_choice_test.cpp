@@ -8,7 +8,7 @@
 #include "tests/device/host_run.h"
 #include "tests/support/fixture_tree.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 using testing_support::FixtureTree;
@@ -180,4 +180,4 @@ TEST(DeviceCheckTest, FolderOptionsAloneLeaveTheOtherKindsEmpty) {
 }
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

@@ -5,7 +5,7 @@
 #include "tests/device/device_fixture_parts.h"
 #include "tests/support/fixture_tree.h"
 
-namespace device_tests {
+namespace testing_support {
 
 namespace {
 
@@ -44,4 +44,4 @@ const std::string& fixtureDevice() {
     return tree->root();
 }
 
-}  // namespace device_tests
+}  // namespace testing_support

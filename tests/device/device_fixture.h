@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace device_tests {
+namespace testing_support {
 
 // Built once for the test program, removed when it ends.
 const std::string& fixtureDevice();
 
-}  // namespace device_tests
+}  // namespace testing_support

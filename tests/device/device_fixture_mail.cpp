@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace device_tests {
+namespace testing_support {
 
 namespace {
 
@@ -34,4 +34,4 @@ void addMail(const testing_support::FixtureTree& tree) {
                       "I will be in Lisbon next week.\r\n"));
 }
 
-}  // namespace device_tests
+}  // namespace testing_support

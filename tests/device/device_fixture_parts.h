@@ -3,9 +3,9 @@
 
 #include "tests/support/fixture_tree.h"
 
-namespace device_tests {
+namespace testing_support {
 
 void addPersonalItems(const testing_support::FixtureTree& tree);
 void addMail(const testing_support::FixtureTree& tree);
 
-}  // namespace device_tests
+}  // namespace testing_support

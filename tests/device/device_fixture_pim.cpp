@@ -3,7 +3,7 @@
 // appointment, three contacts, each in another group).
 #include "tests/device/device_fixture_parts.h"
 
-namespace device_tests {
+namespace testing_support {
 
 namespace {
 
@@ -50,4 +50,4 @@ void addPersonalItems(const testing_support::FixtureTree& tree) {
     tree.file("tasks/tasks.ics", kTasks);
 }
 
-}  // namespace device_tests
+}  // namespace testing_support

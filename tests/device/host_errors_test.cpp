@@ -5,7 +5,7 @@
 #include "tests/device/device_fixture.h"
 #include "tests/device/host_run.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 struct ScriptError {
@@ -118,4 +118,4 @@ TEST(HostTest, ShotSavesTheScreenAtItsSize) {
 }
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

@@ -5,7 +5,7 @@
 
 #include "tests/support/guarded_host.h"
 
-namespace device_tests {
+namespace testing_support {
 
 HostRun runHost(const std::vector<std::string>& arguments, const std::string& input) {
     testing_support::GuardOptions options;
@@ -21,4 +21,4 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
-}  // namespace device_tests
+}  // namespace testing_support

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace device_tests {
+namespace testing_support {
 
 struct HostRun {
     int exitStatus = -1;
@@ -17,4 +17,4 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& in
 
 std::string readFile(const std::string& path);
 
-}  // namespace device_tests
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 #include "tests/device/host_run.h"
 #include "tests/support/fixture_tree.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 struct OpenerCase {
@@ -85,4 +85,4 @@ TEST(OpenFailureTest, TheErrorLineCarriesNoControlOfTheFileName) {
 }
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

@@ -5,7 +5,7 @@
 #include "tests/device/host_run.h"
 #include "tests/support/fixture_tree.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 constexpr time_t kJanuary5th2006At1405 = 1136469900;
@@ -25,4 +25,4 @@ TEST(RowsOutputTest, TabsLineBreaksQuotesAndBackslashesInARowAreEscaped) {
 }
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 #include "tests/device/device_fixture.h"
 #include "tests/device/host_run.h"
 
-namespace device_tests {
+namespace testing_support {
 namespace {
 
 std::vector<std::string> scriptNames() {
@@ -30,11 +30,11 @@ TEST_P(ScriptTest, PrintsWhatIsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(scriptNames()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& instance) {
+                             std::string name = instance.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
 
 }  // namespace
-}  // namespace device_tests
+}  // namespace testing_support

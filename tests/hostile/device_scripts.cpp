@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace hostile {
+namespace testing_support {
 
 namespace {
 
@@ -71,4 +71,4 @@ bool anyRowHolds(const std::vector<std::string>& rows, const std::string& text) 
     return false;
 }
 
-}  // namespace hostile
+}  // namespace testing_support

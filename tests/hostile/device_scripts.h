@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace hostile {
+namespace testing_support {
 
 // The item types in the order of the type list.
 constexpr int kAllItems = 0;
@@ -31,4 +31,4 @@ std::vector<std::vector<std::string>> rowsPerType(const std::string& out);
 
 bool anyRowHolds(const std::vector<std::string>& rows, const std::string& text);
 
-}  // namespace hostile
+}  // namespace testing_support

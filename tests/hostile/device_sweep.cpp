@@ -4,7 +4,7 @@
 
 #include "tests/hostile/device_scripts.h"
 
-namespace hostile {
+namespace testing_support {
 
 namespace {
 
@@ -43,4 +43,4 @@ DeviceSweep sweepDevice(const std::string& device, const std::string& query, con
     return sweep;
 }
 
-}  // namespace hostile
+}  // namespace testing_support

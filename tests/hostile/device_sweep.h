@@ -7,7 +7,7 @@
 
 #include "tests/support/guarded_host.h"
 
-namespace hostile {
+namespace testing_support {
 
 using testing_support::firstFault;
 using testing_support::GuardedRun;
@@ -22,4 +22,4 @@ struct DeviceSweep {
 // Widens every option, then searches each item type for `query` and opens each of its rows.
 DeviceSweep sweepDevice(const std::string& device, const std::string& query, const GuardOptions& guard = {});
 
-}  // namespace hostile
+}  // namespace testing_support

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace hostile {
+namespace testing_support {
 
 namespace {
 
@@ -200,4 +200,4 @@ void HostileDevice::stopChurn() {
     if (churn_.joinable()) churn_.join();
 }
 
-}  // namespace hostile
+}  // namespace testing_support

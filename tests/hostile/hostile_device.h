@@ -11,7 +11,7 @@
 
 #include "tests/support/fixture_tree.h"
 
-namespace hostile {
+namespace testing_support {
 
 class HostileDevice {
 public:
@@ -40,4 +40,4 @@ private:
     std::thread churn_;
 };
 
-}  // namespace hostile
+}  // namespace testing_support

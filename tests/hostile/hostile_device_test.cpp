@@ -10,7 +10,7 @@
 #include "tests/hostile/hostile_device.h"
 #include "tests/hostile/tree_snapshot.h"
 
-namespace hostile {
+namespace testing_support {
 namespace {
 
 constexpr int kFileName = 1, kTasks = 2, kAppointment = 3, kContact = 4, kHelp = 5;
@@ -111,4 +111,4 @@ TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
 }
 
 }  // namespace
-}  // namespace hostile
+}  // namespace testing_support

@@ -15,7 +15,7 @@
 #include "tests/hostile/tree_snapshot.h"
 #include "tests/support/fixture_tree.h"
 
-namespace hostile {
+namespace testing_support {
 namespace {
 
 // The record sees every kind of change a careless reader could make, so its silence in the
@@ -71,4 +71,4 @@ TEST(ReadOnly, SearchingAndOpeningEverythingOnTheSampleDeviceChangesNothing) {
 }
 
 }  // namespace
-}  // namespace hostile
+}  // namespace testing_support

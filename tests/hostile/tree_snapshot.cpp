@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-namespace hostile {
+namespace testing_support {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::vector<std::string> treeDifferences(const TreeSnapshot& before, const TreeS
     return lines;
 }
 
-}  // namespace hostile
+}  // namespace testing_support

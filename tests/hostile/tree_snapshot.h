@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace hostile {
+namespace testing_support {
 
 struct EntryState {
     unsigned mode = 0;  // kind and permission bits
@@ -33,4 +33,4 @@ TreeSnapshot snapshotTree(const std::string& root, const std::set<std::string>& 
 // One line per entry that appeared, vanished or changed.
 std::vector<std::string> treeDifferences(const TreeSnapshot& before, const TreeSnapshot& after);
 
-}  // namespace hostile
+}  // namespace testing_support

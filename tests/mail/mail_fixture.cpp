@@ -6,8 +6,9 @@
 #include <stdexcept>
 
 #include "platform/maildir/message_store_mount.h"
+#include "platform/owners.h"
 
-namespace mailtest {
+namespace testing_support {
 
 using namespace platform;
 
@@ -38,20 +39,20 @@ void MailFolder::addStore(const std::string& store) { std::filesystem::create_di
 
 namespace {
 
-SPropValue* readProp(IMAPIProp* object, ULONG tag) {
+BufferPtr<SPropValue> readProp(IMAPIProp* object, ULONG tag) {
     const SPropTagArray tags{1, &tag};
     ULONG count = 0;
-    SPropValue* values = nullptr;
-    object->GetProps(&tags, MAPI_UNICODE, &count, &values);
+    BufferPtr<SPropValue> values;
+    object->GetProps(&tags, MAPI_UNICODE, &count, values.put());
     return values;
 }
 
 std::u16string readBody(IMessage* message, bool& has) {
     std::u16string body;
-    IUnknown* opened = nullptr;
-    has = message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, &opened) == S_OK;
+    ObjectPtr<IUnknown> opened;
+    has = message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, opened.put()) == S_OK;
     if (!has) return body;
-    auto* stream = static_cast<IStream*>(opened);
+    const ObjectPtr<IStream> stream = objectAs<IStream>(std::move(opened));
     unsigned char bytes[4096];
     ULONG got = 0;
     std::string all;
@@ -59,7 +60,6 @@ std::u16string readBody(IMessage* message, bool& has) {
         stream->Read(bytes, sizeof bytes, &got);
         all.append(reinterpret_cast<char*>(bytes), got);
     } while (got == sizeof bytes);
-    stream->Release();
     for (std::size_t i = 0; i + 1 < all.size(); i += 2)
         body.push_back(static_cast<char16_t>(static_cast<unsigned char>(all[i]) |
                                              (static_cast<unsigned char>(all[i + 1]) << 8)));
@@ -68,15 +68,12 @@ std::u16string readBody(IMessage* message, bool& has) {
 
 std::vector<std::u16string> readRecipients(IMessage* message) {
     std::vector<std::u16string> rows;
-    IMAPITable* table = nullptr;
-    if (message->GetRecipientTable(0, &table) != S_OK) return rows;
+    ObjectPtr<IMAPITable> table;
+    if (message->GetRecipientTable(0, table.put()) != S_OK) return rows;
     for (;;) {
-        SRowSet* set = nullptr;
-        table->QueryRows(1, 0, &set);
-        if (set->cRows == 0) {
-            FreeProws(set);
-            break;
-        }
+        RowSetPtr set;
+        table->QueryRows(1, 0, set.put());
+        if (set->cRows == 0) break;
         std::u16string row;
         for (ULONG i = 0; i < set->aRow[0].cValues; ++i) {
             const SPropValue& v = set->aRow[0].lpProps[i];
@@ -86,29 +83,23 @@ std::vector<std::u16string> readRecipients(IMessage* message) {
             else row += u"-";
         }
         rows.push_back(row);
-        FreeProws(set);
     }
-    table->Release();
     return rows;
 }
 
 MessageView viewOf(IMessage* message) {
     MessageView view;
-    SPropValue* v = readProp(message, PR_SUBJECT_W);
+    BufferPtr<SPropValue> v = readProp(message, PR_SUBJECT_W);
     view.hasSubject = v->ulPropTag == PR_SUBJECT_W;
     if (view.hasSubject) view.subject = v->Value.lpszW;
-    MAPIFreeBuffer(v);
     v = readProp(message, PR_SENDER_EMAIL_ADDRESS_W);
     view.hasSender = v->ulPropTag == PR_SENDER_EMAIL_ADDRESS_W;
     if (view.hasSender) view.sender = v->Value.lpszW;
-    MAPIFreeBuffer(v);
     v = readProp(message, PR_MESSAGE_DELIVERY_TIME);
     view.hasTime = v->ulPropTag == PR_MESSAGE_DELIVERY_TIME;
     if (view.hasTime) view.time = v->Value.ft;
-    MAPIFreeBuffer(v);
     v = readProp(message, PR_MESSAGE_FLAGS);
     view.flags = static_cast<uint32_t>(v->Value.l);
-    MAPIFreeBuffer(v);
     view.recipients = readRecipients(message);
     view.body = readBody(message, view.hasBody);
     return view;
@@ -118,64 +109,48 @@ MessageView viewOf(IMessage* message) {
 
 std::vector<MessageView> readAllMessages() {
     std::vector<MessageView> all;
-    MAPIInitialize(nullptr);
-    IMAPISession* session = nullptr;
-    if (MAPILogonEx(0, nullptr, nullptr, 0, &session) != S_OK) throw std::runtime_error("logon");
-    IMAPITable* stores = nullptr;
-    session->GetMsgStoresTable(MAPI_UNICODE, &stores);
-    const ULONG folderTags[] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
-                                PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
-    for (;;) {
-        SRowSet* rows = nullptr;
-        stores->QueryRows(1, 0, &rows);
-        if (rows->cRows == 0) {
-            FreeProws(rows);
-            break;
-        }
-        IMsgStore* store = nullptr;
-        const SBinary& storeId = rows->aRow[0].lpProps[0].Value.bin;
-        if (session->OpenMsgStore(0, storeId.cb, storeId.lpb, 0, &store) == S_OK) {
-            SPropValue* name = readProp(store, PR_DISPLAY_NAME_W);
+    const MapiInitialization mapi;
+    ObjectPtr<IMAPISession> session;
+    if (MAPILogonEx(0, nullptr, nullptr, 0, session.put()) != S_OK) throw std::runtime_error("logon");
+    {
+        ObjectPtr<IMAPITable> stores;
+        session->GetMsgStoresTable(MAPI_UNICODE, stores.put());
+        const ULONG folderTags[] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
+                                    PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
+        for (;;) {
+            RowSetPtr rows;
+            stores->QueryRows(1, 0, rows.put());
+            if (rows->cRows == 0) break;
+            ObjectPtr<IMsgStore> store;
+            const SBinary& storeId = rows->aRow[0].lpProps[0].Value.bin;
+            if (session->OpenMsgStore(0, storeId.cb, storeId.lpb, 0, store.put()) != S_OK) continue;
+            const BufferPtr<SPropValue> name = readProp(store.get(), PR_DISPLAY_NAME_W);
             for (int f = 0; f < 5; ++f) {
-                SPropValue* folderId = readProp(store, folderTags[f]);
-                IUnknown* opened = nullptr;
+                const BufferPtr<SPropValue> folderId = readProp(store.get(), folderTags[f]);
+                ObjectPtr<IUnknown> opened;
                 ULONG type = 0;
-                if (store->OpenEntry(folderId->Value.bin.cb, folderId->Value.bin.lpb, 0, &type, &opened) == S_OK) {
-                    auto* folder = static_cast<IMAPIFolder*>(opened);
-                    IMAPITable* contents = nullptr;
-                    folder->GetContentsTable(0, &contents);
-                    for (;;) {
-                        SRowSet* messageRows = nullptr;
-                        contents->QueryRows(1, 0, &messageRows);
-                        if (messageRows->cRows == 0) {
-                            FreeProws(messageRows);
-                            break;
-                        }
-                        const SBinary& id = messageRows->aRow[0].lpProps[0].Value.bin;
-                        IUnknown* entry = nullptr;
-                        if (session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, &entry) == S_OK) {
-                            MessageView view = viewOf(static_cast<IMessage*>(entry));
-                            view.store = name->Value.lpszW;
-                            view.folder = f;
-                            all.push_back(std::move(view));
-                            entry->Release();
-                        }
-                        FreeProws(messageRows);
+                if (store->OpenEntry(folderId->Value.bin.cb, folderId->Value.bin.lpb, 0, &type, opened.put()) != S_OK)
+                    continue;
+                const ObjectPtr<IMAPIFolder> folder = objectAs<IMAPIFolder>(std::move(opened));
+                ObjectPtr<IMAPITable> contents;
+                folder->GetContentsTable(0, contents.put());
+                for (;;) {
+                    RowSetPtr messageRows;
+                    contents->QueryRows(1, 0, messageRows.put());
+                    if (messageRows->cRows == 0) break;
+                    const SBinary& id = messageRows->aRow[0].lpProps[0].Value.bin;
+                    ObjectPtr<IUnknown> entry;
+                    if (session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, entry.put()) == S_OK) {
+                        MessageView view = viewOf(objectAs<IMessage>(std::move(entry)).get());
+                        view.store = name->Value.lpszW;
+                        view.folder = f;
+                        all.push_back(std::move(view));
                     }
-                    contents->Release();
-                    folder->Release();
                 }
-                MAPIFreeBuffer(folderId);
             }
-            MAPIFreeBuffer(name);
-            store->Release();
         }
-        FreeProws(rows);
     }
-    stores->Release();
     session->Logoff(0, 0, 0);
-    session->Release();
-    MAPIUninitialize();
     return all;
 }
 
@@ -197,4 +172,4 @@ FILETIME fileTimeOf(int year, int month, int day, int hour, int minute, int seco
     return FILETIME{static_cast<uint64_t>(unixTime + 11644473600LL) * 10000000u};
 }
 
-}  // namespace mailtest
+}  // namespace testing_support

@@ -10,7 +10,7 @@
 
 #include "platform/mapi.h"
 
-namespace mailtest {
+namespace testing_support {
 
 // 10 May 2006 12:00:00 UTC.
 constexpr std::time_t kFixedTime = 1147262400;
@@ -59,4 +59,4 @@ std::string mailText(const std::vector<std::string>& headers, const std::string&
 // The FILETIME of a UTC calendar time.
 platform::FILETIME fileTimeOf(int year, int month, int day, int hour, int minute, int second);
 
-}  // namespace mailtest
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include "mail/message_search.h"
 #include "mail_fixture.h"
 
-namespace mailtest {
+namespace testing_support {
 
 class EmailSearchTest : public ::testing::Test {
 protected:
@@ -43,4 +43,4 @@ protected:
 
 using Subjects = std::vector<std::u16string>;
 
-}  // namespace mailtest
+}  // namespace testing_support

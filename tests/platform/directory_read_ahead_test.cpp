@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/owners.h"
 #include "platform/posix/device_files.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/text.h"
@@ -28,7 +29,7 @@ struct WalkRules {
 void walk(const std::u16string& directory, const WalkRules& rules, std::vector<std::string>& out, std::size_t& files) {
     FindEntry entry;
     const std::u16string pattern = directory + u"\\*";
-    Enumeration* e = findFirstFile(pattern.c_str(), entry);
+    const EnumerationOwner e(findFirstFile(pattern.c_str(), entry));
     if (e == nullptr) return;
     std::size_t folders = 0;
     do {
@@ -42,8 +43,7 @@ void walk(const std::u16string& directory, const WalkRules& rules, std::vector<s
             out.push_back(utf8(path.c_str()));
             ++files;
         }
-    } while (findNextFile(e, entry));
-    findClose(e);
+    } while (findNextFile(e.get(), entry));
 }
 
 std::vector<std::string> walked(const WalkRules& rules = {}) {

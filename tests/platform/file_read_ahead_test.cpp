@@ -1,5 +1,7 @@
 // Files read ahead come to the reader as the files themselves would: in its order, with
-// those it passes over dropped, special files never opened, large files cut at the limit.
+// those it passes over dropped, special files never opened, large files cut at the limit;
+// the names it reads are fixed when it starts, and it can be dropped at any point of a walk
+// through its list. The expected contents are the ones each test wrote.
 #include "platform/readahead/file_read_ahead.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,47 @@ TEST_F(FileReadAheadTest, SpecialMissingAndUnreadableFilesAreNotOpened) {
         std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->opened, opened[i]) << paths[i];
+    }
+}
+
+TEST_F(FileReadAheadTest, NamesAreFixedWhenItStartsSoTheCallersListMayChangeMeanwhile) {
+    const std::vector<std::string> paths = makeFiles(150);
+    std::vector<std::string> names = paths;
+    FileReadAhead ahead(names.size(), [&](std::size_t i) { return names[i]; }, 1 << 20);
+    // The caller's list changes while the reader works through it: what it reads must not.
+    for (std::string& name : names) name = tree.hostPath("missing");
+    names.clear();
+    names.shrink_to_fit();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
+        ASSERT_NE(file, nullptr) << i;
+        EXPECT_TRUE(file->opened) << i;
+        EXPECT_EQ(contentOf(*file), std::to_string(i) + ";");
+        ahead.giveBack(std::move(file));
+    }
+}
+
+TEST_F(FileReadAheadTest, DroppedInTheMiddleOfAWalkThroughItsListItStopsCleanly) {
+    // Files large enough that the reader is cut off at every point: reading, waiting for
+    // room, or between two files.
+    const std::vector<std::string> paths = makeFiles(200, 4000);
+    for (const std::size_t taken : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{64}, std::size_t{199}}) {
+        {
+            FileReadAhead ahead(paths, 1 << 20);
+            for (std::size_t i = 0; i < taken; ++i) {
+                std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
+                ASSERT_NE(file, nullptr) << i;
+                EXPECT_EQ(contentOf(*file).substr(0, std::to_string(i).size() + 1), std::to_string(i) + ";");
+                if (i % 2 == 0) ahead.giveBack(std::move(file));  // and some kept past its end
+            }
+        }  // gone here, with the rest of the list unread
+        // The files are as they were: another read-ahead over the same list finds each whole.
+        FileReadAhead again(paths, 1 << 20);
+        for (std::size_t i = taken; i < paths.size(); i += 37) {
+            std::unique_ptr<ReadAheadFile> file = again.take(paths[i]);
+            if (file == nullptr) continue;  // not read yet when asked
+            EXPECT_EQ(file->bytes.size(), static_cast<std::size_t>(file->info.st_size)) << i;
+        }
     }
 }
 

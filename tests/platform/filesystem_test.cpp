@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owners.h"
 #include "platform/posix/device_files.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/text.h"
@@ -24,11 +25,10 @@ struct Listed {
 std::vector<Listed> list(const std::u16string& pattern) {
     std::vector<Listed> out;
     FindEntry entry;
-    Enumeration* e = findFirstFile(pattern.c_str(), entry);
+    const EnumerationOwner e(findFirstFile(pattern.c_str(), entry));
     if (e == nullptr) return out;
     do out.push_back({utf8(entry.name), (entry.attributes & kAttributeDirectory) != 0});
-    while (findNextFile(e, entry));
-    findClose(e);
+    while (findNextFile(e.get(), entry));
     return out;
 }
 
@@ -54,17 +54,15 @@ TEST_F(FileSystem, EnumeratesInByteOrderWithoutDotsAndNeverEntersLinks) {
 TEST_F(FileSystem, NamesThatAreNotUtf8RoundTripThroughOpen) {
     tree.file("odd\xFF\\name.htm", "page");
     FindEntry entry;
-    Enumeration* e = findFirstFile(u"\\*", entry);
+    const EnumerationOwner e(findFirstFile(u"\\*", entry));
     ASSERT_NE(e, nullptr);
     const std::u16string name = entry.name;
-    EXPECT_FALSE(findNextFile(e, entry));
-    findClose(e);
+    EXPECT_FALSE(findNextFile(e.get(), entry));
     EXPECT_EQ(name, u"odd\xDCFF\uF05Cname.htm");
     const std::u16string path = u"\\" + name;
-    OpenFile* file = openFileForReading(path.c_str());
+    const FileOwner file(openFileForReading(path.c_str()));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(fileSize(file), 4);
-    closeFile(file);
+    EXPECT_EQ(fileSize(file.get()), 4);
     EXPECT_EQ(hostPathOf(path.c_str()), tree.root() + "/odd\xFF\\name.htm");
 }
 
@@ -85,15 +83,15 @@ TEST_F(FileSystem, OpensOnlyRegularFilesAndNeverBlocks) {
         {u"\\..\\etc\\passwd", false},
     };
     for (const Case& c : cases) {
-        OpenFile* file = openFileForReading(c.path);
+        const FileOwner file(openFileForReading(c.path));
         EXPECT_EQ(file != nullptr, c.opens) << utf8(c.path);
-        closeFile(file);
     }
 }
 
 TEST_F(FileSystem, ReadsSizeTimeAndBytes) {
     tree.file("a.txt", "0123456789", 1136470020);
-    OpenFile* file = openFileForReading(u"\\a.txt");
+    const FileOwner owner(openFileForReading(u"\\a.txt"));
+    OpenFile* const file = owner.get();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(fileSize(file), 10);
     FILETIME utc{};
@@ -109,7 +107,6 @@ TEST_F(FileSystem, ReadsSizeTimeAndBytes) {
     EXPECT_EQ(readFile(file, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer, 4), "6789");
     EXPECT_EQ(readFile(file, buffer, sizeof buffer), 0);
-    closeFile(file);
     EXPECT_EQ(fileSize(nullptr), -1);
     EXPECT_EQ(readFile(nullptr, buffer, 1), -1);
 }

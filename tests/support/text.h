@@ -10,7 +10,7 @@ namespace testing_support {
 std::string utf8(const char16_t* text);
 std::string utf8(const std::u16string& text);
 
-// UTF-16 of a UTF-8 text.
+// UTF-16 of a UTF-8 text; a byte outside a valid sequence becomes U+FFFD.
 std::u16string utf16(const std::string& text);
 
 }  // namespace testing_support

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace mailtest;
+using namespace testing_support;
 using namespace platform;
 
 std::string simple(const std::string& subject) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace mailtest;
+using namespace testing_support;
 using namespace quarrix;
 
 std::string message(const std::string& subject, const std::string& from, const std::string& body,

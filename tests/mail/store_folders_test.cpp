@@ -59,7 +59,7 @@ TEST(StoreFolders, TheFolderTakenForEachKind) {
         {"an empty store", {}, {}, {"", ".Outbox", ".Drafts", ".Sent", ".Trash"}},
     };
     for (const Layout& layout : layouts) {
-        mailtest::MailFolder mail;
+        testing_support::MailFolder mail;
         const std::filesystem::path store = mail.root() / "s";
         std::filesystem::create_directories(store);
         bool withCur = true;
@@ -89,8 +89,8 @@ TEST(StoreFolders, OnlyTheFiveAreNamedByEntryIds) {
 }
 
 TEST(StoreFolders, MessagesOfTheFoldersTakenAreFoundWithTheirFolders) {
-    mailtest::MailFolder mail;
-    const std::string message = mailtest::mailText({"From: a@example.com", "Subject: s"}, "x\n");
+    testing_support::MailFolder mail;
+    const std::string message = testing_support::mailText({"From: a@example.com", "Subject: s"}, "x\n");
     mail.add("g", "INBOX", "cur/1:2,S", message);
     mail.add("g", "[Gmail]/Sent Mail", "cur/2:2,S", message);
     mail.add("g", "[Gmail]/Trash", "new/3", message);
@@ -98,7 +98,7 @@ TEST(StoreFolders, MessagesOfTheFoldersTakenAreFoundWithTheirFolders) {
     mail.add("g", "[Gmail]/All Mail", "cur/5", message);
     std::vector<int> folders;
     std::vector<uint32_t> flags;
-    for (const mailtest::MessageView& m : mailtest::readAllMessages()) {
+    for (const testing_support::MessageView& m : testing_support::readAllMessages()) {
         folders.push_back(m.folder);
         flags.push_back(m.flags);
     }

@@ -1,4 +1,4 @@
-// The tests the personal-information searches apply to a property text read from the store.
+// How the personal-information searches match a property text read from the store.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace mailtest;
+using namespace testing_support;
 using namespace quarrix;
 using namespace platform;
 
@@ -170,7 +170,7 @@ TEST_F(EmailRowsTest, BodyIsReadInChunksOf1024Bytes) {
         SCOPED_TRACE(c.bytes);
         std::vector<ULONG> reads;
         messageHits[0] = MessageHit{};
-        messageHits[0].message = new StreamMessage(c.bytes, reads);
+        messageHits[0].message.reset(new StreamMessage(c.bytes, reads));
         messageHitCount = 1;
         readMessageBody(0);
         EXPECT_EQ(reads, c.reads);

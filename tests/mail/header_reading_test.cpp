@@ -115,12 +115,12 @@ TEST(HeaderReading, DatesAsWritten) {
     for (const DateCase& c : cases) {
         FILETIME utc{};
         ASSERT_TRUE(headerDateTime(c.text, utc)) << c.text;
-        EXPECT_EQ(utc.ticks, mailtest::fileTimeOf(c.year, c.month, c.day, c.hour, c.minute, c.second).ticks) << c.text;
+        EXPECT_EQ(utc.ticks, testing_support::fileTimeOf(c.year, c.month, c.day, c.hour, c.minute, c.second).ticks) << c.text;
     }
     // A twelve-hour time past 12 is no time; the reading must not make one up from half of it.
     FILETIME utc{};
     EXPECT_FALSE(headerDateTime("10 May 2006 13:30 PM +0000", utc) &&
-                 utc.ticks == mailtest::fileTimeOf(2006, 5, 11, 1, 30, 0).ticks);
+                 utc.ticks == testing_support::fileTimeOf(2006, 5, 11, 1, 30, 0).ticks);
 }
 
 struct ExtentCase {
@@ -155,8 +155,8 @@ TEST(HeaderReading, WhereTheHeaderEnds) {
     for (const ExtentCase& c : cases) EXPECT_EQ(headerBlockSize(c.bytes), c.header) << c.what;
 }
 
-using mailtest::MailFolder;
-using mailtest::MessageView;
+using testing_support::MailFolder;
+using testing_support::MessageView;
 
 std::string bodyOf(const MessageView& m) { return utf8(m.body); }
 
@@ -176,7 +176,7 @@ TEST(HeaderReading, MessagesWithBrokenStructureAreReadWhole) {
     mail.add("s", "", "cur/06",
              "Received: by x\nquite Delivered-To: a@x.org\nFrom: \"A\" <a@x.org>\nSubject: after the stray line\n"
              "Content-Type: text/html\n\n<p>needle</p>\n");
-    const std::vector<MessageView> messages = mailtest::readAllMessages();
+    const std::vector<MessageView> messages = testing_support::readAllMessages();
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(utf8(messages[5].subject), "after the stray line");
     EXPECT_EQ(utf8(messages[5].sender), "a@x.org");
@@ -205,7 +205,7 @@ TEST(HeaderReading, LargeMessagesAreRepairedTooBeforeTheParserReadsThem) {
     mail.add("s", "", "cur/01",
              "Subject: big\nContent-Type: multipart/mixed; boundary=B\nContent-Type: text/plain\n\n" + multipart);
     mail.add("s", "", "cur/02", "Subject: big, no blank line\nFrom: a@x.org\nthe needle text\n" + attachment + "\n");
-    const std::vector<MessageView> messages = mailtest::readAllMessages();
+    const std::vector<MessageView> messages = testing_support::readAllMessages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(bodyOf(messages[0]).substr(0, 40), "the needle text");  // not the whole multipart
     EXPECT_EQ(bodyOf(messages[1]).substr(0, 20), "the needle text\nAAAA");

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace mailtest;
+using namespace testing_support;
 using namespace quarrix;
 
 std::string withSubject(const std::string& subject, const std::vector<std::string>& more, const std::string& body) {

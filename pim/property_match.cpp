@@ -1,4 +1,4 @@
-#include "pim/property_test.h"
+#include "pim/property_match.h"
 
 #include "core/search_options.h"
 #include "core/text_match.h"
