@@ -26,12 +26,6 @@ std::optional<TimeProperty> readTime(const ContentLine& line) {
     return TimeProperty{*time, std::string(parameterValue(line.parameters, "TZID"))};
 }
 
-std::string trimmed(std::string text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 // What the store maps from a component; the first of each property counts.
@@ -55,11 +49,11 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
     forEachProperty(component, unfolded_, [&](const ContentLine& line) {
         const std::string_view name = line.name;
         if (nameIs(name, "SUMMARY")) {
-            if (first(0)) fields.summary = unescapeText(line.value);
+            if (first(0)) fields.summary = unescapeText(trimmedValue(line.value));
         } else if (nameIs(name, "LOCATION")) {
-            if (first(1)) fields.location = unescapeText(line.value);
+            if (first(1)) fields.location = unescapeText(trimmedValue(line.value));
         } else if (nameIs(name, "DESCRIPTION")) {
-            if (first(2)) fields.description = unescapeText(line.value);
+            if (first(2)) fields.description = unescapeText(trimmedValue(line.value));
         } else if (nameIs(name, "CATEGORIES")) {
             appendTextList(line.value, fields.categories);
         } else if (nameIs(name, "DTSTART")) {
@@ -71,7 +65,7 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
         } else if (nameIs(name, "DURATION")) {
             if (first(6)) fields.duration = parseDuration(line.value);
         } else if (nameIs(name, "UID")) {
-            if (fields.uid.empty()) fields.uid = trimmed(unescapeText(line.value));
+            if (fields.uid.empty()) fields.uid = unescapeText(trimmedValue(line.value));
         }
     });
     zones_.useFileZones(timeZones);

@@ -134,6 +134,12 @@ std::string_view parameterValue(std::string_view parameters, std::string_view na
     return {};
 }
 
+std::string_view trimmedValue(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    return value;
+}
+
 std::string unescapeText(std::string_view value) {
     std::string text;
     text.reserve(value.size());
@@ -156,7 +162,7 @@ void appendTextList(std::string_view value, std::string& out) {
             continue;
         }
         if (i < value.size() && value[i] != ',') continue;
-        const std::string item = unescapeText(value.substr(start, i - start));
+        const std::string item = unescapeText(trimmedValue(value.substr(start, i - start)));
         start = i + 1;
         if (item.empty()) continue;
         if (!out.empty()) out += ", ";
@@ -165,7 +171,7 @@ void appendTextList(std::string_view value, std::string& out) {
 }
 
 std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    value = trimmedValue(value);
     WrittenTime time;
     if (value.size() != 8 && !(value.size() == 15 && value[8] == 'T') &&
         !(value.size() == 16 && value[8] == 'T' && upper(value[15]) == 'Z'))
@@ -194,7 +200,7 @@ std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
 }
 
 std::optional<Duration> parseDuration(std::string_view value) {
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    value = trimmedValue(value);
     int64_t sign = 1;
     if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
         sign = value.front() == '-' ? -1 : 1;

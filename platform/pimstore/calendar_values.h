@@ -31,12 +31,16 @@ bool nameIs(std::string_view name, std::string_view expected);
 // The value of parameter `name` ("TZID"), its quotes removed; empty when it is not there.
 std::string_view parameterValue(std::string_view parameters, std::string_view name);
 
+// A value without the blanks around it, which a writer leaves after the colon or at the end
+// and no reader keeps.
+std::string_view trimmedValue(std::string_view value);
+
 // A TEXT value with its escapes resolved: "\n" and "\N" a line break, "\," "\;" "\\" the
 // character itself. Any other escaped character stands for itself.
 std::string unescapeText(std::string_view value);
 
-// A list of TEXT values split at the commas that are not escaped, each unescaped, empty ones
-// left out, appended to `out` joined with ", ".
+// A list of TEXT values split at the commas that are not escaped, each trimmed and unescaped,
+// empty ones left out, appended to `out` joined with ", ".
 void appendTextList(std::string_view value, std::string& out);
 
 // A DATE or DATE-TIME as it is written: the wall time, and whether it is a date alone,

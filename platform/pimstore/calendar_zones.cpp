@@ -91,8 +91,9 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             }
             if (known->second->zone == nullptr) continue;
             const char* name = icaltimezone_get_tzid(known->second->zone);
-            // The first VTIMEZONE of a name is the one its times mean.
-            if (name != nullptr) byTzid_.emplace(name, known->second.get());
+            // A name defined twice means its later definition, as a reader that keeps one
+            // zone a name and reads the file in order takes it.
+            if (name != nullptr) byTzid_[name] = known->second.get();
         }
     }
     if (auto own = byTzid_.find(std::string(tzid)); own != byTzid_.end()) return own->second;
