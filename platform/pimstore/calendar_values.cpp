@@ -1,12 +1,10 @@
 #include "platform/pimstore/calendar_values.h"
 
-#include <cctype>
-
 namespace platform::pimstore {
 
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
