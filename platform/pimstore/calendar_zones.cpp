@@ -65,12 +65,23 @@ void CalendarZones::useFileZones(const std::string& timeZones) {
 
 CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
     if (tzid.empty()) return nullptr;
+    // A name the system knows means the system's zone: it knows every change of the zone's
+    // rules, where the file's copy may hold only some, or none (older calendar programs wrote
+    // VTIMEZONEs without a single onset).
+    auto known = fromSystem_.find(std::string(tzid));
+    if (known == fromSystem_.end()) {
+        auto zone = std::make_unique<Zone>();
+        zone->zone = icaltimezone_get_builtin_timezone(std::string(tzid).c_str());
+        known = fromSystem_.emplace(std::string(tzid), std::move(zone)).first;
+    }
+    if (known->second->zone != nullptr) return known->second.get();
+
     if (!fileZonesRead_) {
         fileZonesRead_ = true;
         if (fromFiles_.size() > kKeptFileZones) fromFiles_.clear();
         for (std::string& text : splitComponents(fileZones_, "VTIMEZONE")) {
-            auto known = fromFiles_.find(text);
-            if (known == fromFiles_.end()) {
+            auto read = fromFiles_.find(text);
+            if (read == fromFiles_.end()) {
                 auto zone = std::make_unique<Zone>();
                 if (icalcomponent* component = icalparser_parse_string(text.c_str())) {
                     if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT &&
@@ -87,24 +98,17 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
                         icalcomponent_free(component);
                     }
                 }
-                known = fromFiles_.emplace(std::move(text), std::move(zone)).first;
+                read = fromFiles_.emplace(std::move(text), std::move(zone)).first;
             }
-            if (known->second->zone == nullptr) continue;
-            const char* name = icaltimezone_get_tzid(known->second->zone);
+            if (read->second->zone == nullptr) continue;
+            const char* name = icaltimezone_get_tzid(read->second->zone);
             // A name defined twice means its later definition, as a reader that keeps one
             // zone a name and reads the file in order takes it.
-            if (name != nullptr) byTzid_[name] = known->second.get();
+            if (name != nullptr) byTzid_[name] = read->second.get();
         }
     }
-    if (auto own = byTzid_.find(std::string(tzid)); own != byTzid_.end()) return own->second;
-
-    auto known = fromSystem_.find(std::string(tzid));
-    if (known == fromSystem_.end()) {
-        auto zone = std::make_unique<Zone>();
-        zone->zone = icaltimezone_get_builtin_timezone(std::string(tzid).c_str());
-        known = fromSystem_.emplace(std::string(tzid), std::move(zone)).first;
-    }
-    return known->second->zone != nullptr ? known->second.get() : nullptr;
+    const auto own = byTzid_.find(std::string(tzid));
+    return own != byTzid_.end() ? own->second : nullptr;
 }
 
 int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {

@@ -1,7 +1,7 @@
 // Events and to-dos as calendar programs and sync tools write them: what each shape lists as
 // subject, categories and date range. Every expected row is worked out by hand from the file
-// (TZ=UTC; Berlin is UTC+1 in winter and UTC+2 from 26 March 2006, 01:00 UTC; New York is
-// UTC-5 in winter and UTC-4 in summer).
+// (TZ=UTC; Berlin and Paris are UTC+1 in winter and UTC+2 in summer, from 26 March 2006 and
+// 28 March 2004, 01:00 UTC; New York is UTC-5 in winter and UTC-4 in summer).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,12 +15,15 @@ namespace {
 
 using quarrix::searchOptions;
 
-const char* const kBerlin =
+const char* const kZones =
     "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
     "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
     "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    // As an old calendar program wrote it: offsets without a single onset.
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Paris\r\nBEGIN:STANDARD\r\nTZOFFSETTO:0100\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nTZOFFSETTO:0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 
 struct EventCase {
     const char* what;
@@ -28,7 +31,7 @@ struct EventCase {
     const char* row;    // the listed row for a search of "marker" with notes on
 };
 
-// One event a row; each is searched alone, in a calendar that also holds Berlin's zone.
+// One event a row; each is searched alone, in a calendar that also holds the zones above.
 const EventCase kEventCases[] = {
     {"no SUMMARY: the subject is empty, never the notes",
      "DESCRIPTION:Marker notes\r\nDTSTART:20060510T090000Z\r\nDTEND:20060510T100000Z\r\n",
@@ -61,6 +64,9 @@ const EventCase kEventCases[] = {
     {"a quoted TZID names the same zone",
      "SUMMARY:Marker\r\nDTSTART;TZID=\"Europe/Berlin\":20060710T090000\r\n",
      "Marker |    7/10/2006 7:--  to  7/10/2006  7:--   "},
+    {"a zone the file defines without onsets, under a name the system knows: the system's rules",
+     "SUMMARY:Marker\r\nDTSTART;TZID=Europe/Paris:20040425T100000\r\nDURATION:PT8H\r\n",
+     "Marker |    4/25/2004 8:--  to  4/25/2004  16:--   "},
     {"a TZID the file does not define is the system's zone of that name",
      "SUMMARY:Marker\r\nDTSTART;TZID=America/New_York:20060710T090000\r\n"
      "DTEND;TZID=America/New_York:20060110T090000\r\n",
@@ -93,7 +99,7 @@ TEST_F(VendorEventsTest, EachShapeListsItsSubjectCategoriesAndRangeAsTheFileSays
     searchOptions.apptNotes = 1;
     for (const EventCase& c : kEventCases) {
         tree.file("calendar/a.ics",
-                  calendar(std::string(kBerlin) + "BEGIN:VEVENT\r\n" + c.lines + "END:VEVENT\r\n"));
+                  calendar(std::string(kZones) + "BEGIN:VEVENT\r\n" + c.lines + "END:VEVENT\r\n"));
         EXPECT_EQ(appointments("marker"), (std::vector<std::string>{c.row})) << c.what;
     }
 }
@@ -117,7 +123,7 @@ TEST_F(VendorEventsTest, CategoriesAreSearchedAsTheyAreNamed) {
 
 TEST_F(VendorEventsTest, TasksTakeStartAndDueAsWrittenInTheirZones) {
     tree.file("tasks/a.ics",
-              calendar(std::string(kBerlin) +
+              calendar(std::string(kZones) +
                        "BEGIN:VTODO\r\nSUMMARY:Todo zoned\r\nDTSTART;TZID=Europe/Berlin:20060110T090000\r\n"
                        "DUE;TZID=Europe/Berlin:20060710T090000\r\nEND:VTODO\r\n"
                        "BEGIN:VTODO\r\nSUMMARY:Todo dated\r\nDUE;VALUE=DATE:20060401\r\n"
