@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes a device folder with COUNT contacts (one vCard file each, as CardDAV address books
 keep them) and COUNT events (one calendar file each, as CalDAV calendars and khal keep them), for the contact and appointment benchmarks.
-One contact and one event in a hundred have the surname or summary Zanzibar.
+One contact and one event in a hundred have the surname or summary Zanzibar. With --zoned
+every event file carries a VTIMEZONE and its times name it (TZID), as most calendar programs
+write them; without it the times are in UTC.
 
-    make_device.py DIR COUNT
+    make_device.py DIR COUNT [--zoned]
 """
 import os
 import random
@@ -11,10 +13,16 @@ import sys
 
 FIRST = ["Ann", "Bob", "Chen", "Dana", "Emil", "Fatima", "Goran", "Hana", "Ivan", "Julia", "Kofi", "Lena"]
 LAST = ["Smith", "Berger", "Okafor", "Garcia", "Tanaka", "Novak", "Moreau", "Patel", "Lindqvist", "Rossi"]
+BERLIN = ("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+          "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+          "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+          "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+          "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+          "END:VTIMEZONE\r\n")
 WORDS = ["budget", "review", "lunch", "call", "planning", "dentist", "tennis", "workshop", "sync", "demo"]
 
 
-def main(folder, count):
+def main(folder, count, zoned=False):
     rng = random.Random(1)
     contacts = os.path.join(folder, "contacts")
     calendar = os.path.join(folder, "calendar")
@@ -35,11 +43,12 @@ def main(folder, count):
         day = 1 + i % 28
         month = 1 + (i // 28) % 12
         with open(os.path.join(calendar, f"event-{i:06d}.ics"), "w", newline="") as out:
-            out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+            zone, utc = (";TZID=Europe/Berlin", "") if zoned else ("", "Z")
+            out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n" + (BERLIN if zoned else "") +
                       f"BEGIN:VEVENT\r\nUID:event-{i}@bench\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:{summary}\r\n"
-                      f"DTSTART:2025{month:02d}{day:02d}T{9 + i % 8:02d}0000Z\r\n"
-                      f"DTEND:2025{month:02d}{day:02d}T{10 + i % 8:02d}0000Z\r\n"
+                      f"DTSTART{zone}:2025{month:02d}{day:02d}T{9 + i % 8:02d}0000{utc}\r\n"
+                      f"DTEND{zone}:2025{month:02d}{day:02d}T{10 + i % 8:02d}0000{utc}\r\n"
                       f"LOCATION:Room {i % 20}\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]))
+    main(sys.argv[1], int(sys.argv[2]), "--zoned" in sys.argv[3:])

@@ -1,98 +1,119 @@
 #include "platform/pimstore/calendar_reader.h"
 
-#include <KCalendarCore/Event>
-#include <KCalendarCore/Todo>
-#include <QLoggingCategory>
+#include <QString>
 
 #include "platform/pim.h"
-#include "platform/pimstore/component_chunks.h"
+#include "platform/pimstore/calendar_values.h"
 #include "platform/pimstore/qt_text.h"
 
 namespace platform::pimstore {
 
 namespace {
 
-constexpr std::size_t kFoldWidth = 4096;
+std::u16string fromUtf8(const std::string& text) {
+    return toU16(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
 
-// The parser reports a component it cannot read with a critical message on the default
-// category that quotes the component's raw bytes, on the host's error output; the store
-// passes over such a component without a word, so that message is held back while parsing.
-class DefaultCriticalsHeld {
-public:
-    DefaultCriticalsHeld() : category_(QLoggingCategory::defaultCategory()) {
-        if (category_ == nullptr) return;
-        wasEnabled_ = category_->isCriticalEnabled();
-        category_->setEnabled(QtCriticalMsg, false);
-    }
-    ~DefaultCriticalsHeld() {
-        if (category_ != nullptr) category_->setEnabled(QtCriticalMsg, wasEnabled_);
-    }
-    DefaultCriticalsHeld(const DefaultCriticalsHeld&) = delete;
-    DefaultCriticalsHeld& operator=(const DefaultCriticalsHeld&) = delete;
-
-private:
-    QLoggingCategory* category_;
-    bool wasEnabled_ = true;
+// A date or date-time property: its time as written and the zone it names.
+struct TimeProperty {
+    WrittenTime time;
+    std::string tzid;
 };
 
-PimRecord recordOf(const KCalendarCore::Incidence& incidence, const std::string& component,
-                   const std::u16string& fallbackIdentity, int textCount) {
-    PimRecord record;
-    record.identity = hasUidLine(component) && !incidence.uid().isEmpty() ? toU16(incidence.uid()) : fallbackIdentity;
-    record.texts.resize(textCount);
-    record.source = component;
-    return record;
+std::optional<TimeProperty> readTime(const ContentLine& line) {
+    std::optional<WrittenTime> time = parseWrittenTime(line.value);
+    if (!time) return std::nullopt;
+    return TimeProperty{*time, std::string(parameterValue(line.parameters, "TZID"))};
 }
 
 }  // namespace
 
-// One component at a time in a calendar of its own, with its file's time zones.
-KCalendarCore::MemoryCalendar::Ptr CalendarReader::parseAlone(const std::string& component,
-                                                              const std::string& timeZones) {
-    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quarrix//device store//EN\r\n";
-    text += timeZones;
-    text += foldLongLines(component, kFoldWidth);
-    text += "END:VCALENDAR\r\n";
-    KCalendarCore::MemoryCalendar::Ptr calendar(new KCalendarCore::MemoryCalendar(local_));
-    const DefaultCriticalsHeld quiet;
-    if (!format_.fromRawString(calendar, QByteArray::fromStdString(text))) return {};
-    return calendar;
+// What the store maps from a component; the first of each property counts.
+struct CalendarReader::Fields {
+    std::string uid;
+    std::optional<std::string> summary, location, description;
+    std::string categories;
+    std::optional<TimeProperty> start, end, due;
+    std::optional<Duration> duration;
+};
+
+CalendarReader::Fields CalendarReader::read(const std::string& component,
+                                                           const std::string& timeZones) {
+    Fields fields;
+    bool seen[7] = {};  // SUMMARY, LOCATION, DESCRIPTION, DTSTART, DTEND, DUE, DURATION
+    auto first = [&](int which) {
+        const bool firstTime = !seen[which];
+        seen[which] = true;
+        return firstTime;
+    };
+    forEachProperty(component, unfolded_, [&](const ContentLine& line) {
+        const std::string_view name = line.name;
+        if (nameIs(name, "SUMMARY")) {
+            if (first(0)) fields.summary = unescapeText(trimmedValue(line.value));
+        } else if (nameIs(name, "LOCATION")) {
+            if (first(1)) fields.location = unescapeText(trimmedValue(line.value));
+        } else if (nameIs(name, "DESCRIPTION")) {
+            if (first(2)) fields.description = unescapeText(trimmedValue(line.value));
+        } else if (nameIs(name, "CATEGORIES")) {
+            appendTextList(line.value, fields.categories);
+        } else if (nameIs(name, "DTSTART")) {
+            if (first(3)) fields.start = readTime(line);
+        } else if (nameIs(name, "DTEND")) {
+            if (first(4)) fields.end = readTime(line);
+        } else if (nameIs(name, "DUE")) {
+            if (first(5)) fields.due = readTime(line);
+        } else if (nameIs(name, "DURATION")) {
+            if (first(6)) fields.duration = parseDuration(line.value);
+        } else if (nameIs(name, "UID")) {
+            if (fields.uid.empty()) fields.uid = unescapeText(trimmedValue(line.value));
+        }
+    });
+    zones_.useFileZones(timeZones);
+    return fields;
 }
 
 std::optional<PimRecord> CalendarReader::readAppointment(const std::string& component, const std::string& timeZones,
                                                          const std::u16string& fallbackIdentity) {
-    auto calendar = parseAlone(component, timeZones);
-    if (!calendar) return std::nullopt;
-    const KCalendarCore::Event::List events = calendar->rawEvents();
-    if (events.isEmpty()) return std::nullopt;
-    const KCalendarCore::Event& event = *events.first();
-
-    PimRecord record = recordOf(event, component, fallbackIdentity, kAppointmentPropertyCount);
-    auto set = [&](AppointmentProperty property, const QString& text) {
-        record.texts[static_cast<int>(property)] = toU16(text);
+    const Fields read = this->read(component, timeZones);
+    const Fields* fields = &read;
+    PimRecord record;
+    record.identity = fields->uid.empty() ? fallbackIdentity : fromUtf8(fields->uid);
+    record.texts.resize(kAppointmentPropertyCount);
+    auto set = [&](AppointmentProperty property, const std::optional<std::string>& text) {
+        if (text) record.texts[static_cast<int>(property)] = fromUtf8(*text);
     };
-    set(AppointmentProperty::Subject, event.summary());
-    set(AppointmentProperty::Location, event.location());
-    set(AppointmentProperty::Categories, event.categories().join(QStringLiteral(", ")));
-    set(AppointmentProperty::Body, event.description());
-    record.hasFirstDate = toStoreDate(event.dtStart(), event.allDay(), record.firstDate);
-    record.hasSecondDate = toStoreDate(event.dtEnd(), event.allDay(), record.secondDate);
+    set(AppointmentProperty::Subject, fields->summary);
+    set(AppointmentProperty::Location, fields->location);
+    set(AppointmentProperty::Categories, fields->categories);
+    set(AppointmentProperty::Body, fields->description);
+
+    const std::optional<TimeProperty>& start = fields->start;
+    std::optional<TimeProperty> end = fields->end;
+    if (!end && start) {
+        // The end the file leaves out: as long as the duration says, else none at all (an
+        // instant), or the whole day of a date.
+        end = start;
+        if (fields->duration) end->time = zones_.addDuration(start->time, start->tzid, *fields->duration);
+        else if (start->time.dateOnly) end->time = zones_.addDuration(start->time, {}, Duration{1, 0});
+    }
+    if (start) record.hasFirstDate = zones_.toStoreDate(start->time, start->tzid, record.firstDate);
+    if (end) record.hasSecondDate = zones_.toStoreDate(end->time, end->tzid, record.secondDate);
+    record.source = component;
     return record;
 }
 
 std::optional<PimRecord> CalendarReader::readTask(const std::string& component, const std::string& timeZones,
                                                   const std::u16string& fallbackIdentity) {
-    auto calendar = parseAlone(component, timeZones);
-    if (!calendar) return std::nullopt;
-    const KCalendarCore::Todo::List todos = calendar->rawTodos();
-    if (todos.isEmpty()) return std::nullopt;
-    const KCalendarCore::Todo& todo = *todos.first();
-
-    PimRecord record = recordOf(todo, component, fallbackIdentity, kTaskPropertyCount);
-    record.texts[static_cast<int>(TaskProperty::Subject)] = toU16(todo.summary());
-    record.texts[static_cast<int>(TaskProperty::Body)] = toU16(todo.description());
-    record.hasFirstDate = toStoreDate(todo.dtStart(), todo.allDay(), record.firstDate);
-    record.hasSecondDate = todo.hasDueDate() && toStoreDate(todo.dtDue(), todo.allDay(), record.secondDate);
+    const Fields read = this->read(component, timeZones);
+    const Fields* fields = &read;
+    PimRecord record;
+    record.identity = fields->uid.empty() ? fallbackIdentity : fromUtf8(fields->uid);
+    record.texts.resize(kTaskPropertyCount);
+    if (fields->summary) record.texts[static_cast<int>(TaskProperty::Subject)] = fromUtf8(*fields->summary);
+    if (fields->description) record.texts[static_cast<int>(TaskProperty::Body)] = fromUtf8(*fields->description);
+    if (fields->start) record.hasFirstDate = zones_.toStoreDate(fields->start->time, fields->start->tzid, record.firstDate);
+    if (fields->due) record.hasSecondDate = zones_.toStoreDate(fields->due->time, fields->due->tzid, record.secondDate);
+    record.source = component;
     return record;
 }
 

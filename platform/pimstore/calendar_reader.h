@@ -1,35 +1,35 @@
-// Reads one VEVENT or VTODO into an appointment or task record.
+// Reads one VEVENT or VTODO into an appointment or task record. Only the properties the
+// store maps are read, straight from the content lines; libical is asked only about the time
+// zones a time names.
 #pragma once
 
-#include <KCalendarCore/ICalFormat>
-#include <KCalendarCore/MemoryCalendar>
-#include <QTimeZone>
 #include <optional>
 #include <string>
 
+#include "platform/pimstore/calendar_zones.h"
 #include "platform/pimstore/pim_record.h"
 
 namespace platform::pimstore {
 
-// One reader serves a whole folder: making the iCalendar parser anew for every component
-// costs as much as parsing a small one.
+// One reader serves a whole search: the time zones it read stay known for the next files.
 class CalendarReader {
 public:
-    // local: the system's time zone, for the times that name none.
-    explicit CalendarReader(const QTimeZone& local) : local_(local) {}
+    // Times convert to the C library's local time as of the last tzset().
+    CalendarReader() = default;
 
-    // `component` is the VEVENT or VTODO, `timeZones` the VTIMEZONEs of its file. Null when
-    // it does not parse.
+    // `component` is the VEVENT or VTODO, `timeZones` the VTIMEZONEs of its file. Every
+    // component is an item, however little of it can be read.
     std::optional<PimRecord> readAppointment(const std::string& component, const std::string& timeZones,
                                              const std::u16string& fallbackIdentity);
     std::optional<PimRecord> readTask(const std::string& component, const std::string& timeZones,
                                       const std::u16string& fallbackIdentity);
 
 private:
-    KCalendarCore::MemoryCalendar::Ptr parseAlone(const std::string& component, const std::string& timeZones);
+    struct Fields;
+    Fields read(const std::string& component, const std::string& timeZones);
 
-    const QTimeZone local_;
-    KCalendarCore::ICalFormat format_;
+    CalendarZones zones_;
+    std::string unfolded_;
 };
 
 }  // namespace platform::pimstore

@@ -1,16 +1,17 @@
 #include "platform/pimstore/component_chunks.h"
 
-#include <cctype>
-
 namespace platform::pimstore {
 
 namespace {
 
+// ASCII only, as property and component names are: the C library's toupper() is a call
+// into the locale for every character of every line of every file.
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     }
     return true;
 }

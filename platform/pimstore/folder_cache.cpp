@@ -139,7 +139,7 @@ std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const std::stri
     if (kind_ != ItemKind::Contact && !calendar) {
         // The system's time zone as it is now, looked up once for the whole search.
         tzset();
-        calendar = std::make_unique<CalendarReader>(QTimeZone::systemTimeZone());
+        calendar = std::make_unique<CalendarReader>();
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::u16string fallback = positionIdentity(fileName, i);

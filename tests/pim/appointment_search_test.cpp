@@ -91,7 +91,7 @@ TEST_F(AppointmentSearchTest, DatesOfEveryFormReachTheRowInLocalTime) {
                        event("Ev floating", "DTSTART:20060505T140000\r\nDTEND:20060505T150000\r\n")));
     EXPECT_EQ(appointments("ev "), (std::vector<std::string>{
                                        "Ev zoned |    7/7/2006 7:--  to  7/7/2006  8:--   ",
-                                       "Ev all day |    12/24/2006 0:--  to  12/25/2006  0:--   ",
+                                       "Ev all day |    12/24/2006 0:--  to  12/26/2006  0:--   ",
                                        "Ev duration |    1/1/2006 22:--  to  1/2/2006  1:--   ",
                                        "Ev weekly |    1/2/2006 8:--  to  1/2/2006  8:--   ",
                                        "Ev floating |    5/5/2006 14:--  to  5/5/2006  15:--   ",
@@ -112,7 +112,7 @@ TEST_F(AppointmentSearchTest, DatesFollowTheSystemTimeZoneFloatingAndAllDayKeepT
                                        "Tz summer |    7/6/2006 22:--  to  7/7/2006  6:--   ",
                                        "Tz winter |    1/1/2006 17:--  to  1/1/2006  17:--   ",
                                        "Tz floating |    5/5/2006 14:--  to  5/5/2006  14:--   ",
-                                       "Tz all day |    12/24/2006 0:--  to  12/24/2006  0:--   ",
+                                       "Tz all day |    12/24/2006 0:--  to  12/25/2006  0:--   ",
                                    }));
 }
 

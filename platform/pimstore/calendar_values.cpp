@@ -1,0 +1,264 @@
+#include "platform/pimstore/calendar_values.h"
+
+namespace platform::pimstore {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number written in `text`, all of whose characters must be digits.
+std::optional<int> digits(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (!isDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Where a property's name ends and its parameters begin: a ':' inside a quoted parameter
+// value is not the value's start.
+std::size_t valueColon(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == ':' && !quoted) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool isMarker(std::string_view name, std::string_view value, std::string_view verb) {
+    return nameIs(name, verb) && !value.empty();
+}
+
+}  // namespace
+
+bool nameIs(std::string_view name, std::string_view expected) {
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (upper(name[i]) != expected[i]) return false;
+    }
+    return true;
+}
+
+void forEachProperty(std::string_view component, std::string& unfolded,
+                     const std::function<void(const ContentLine&)>& visit) {
+    // Folding is rare: the component is copied only when a line continues on the next.
+    std::string_view text = component;
+    if (component.find("\n ") != std::string_view::npos || component.find("\n\t") != std::string_view::npos) {
+        unfolded.clear();
+        unfolded.reserve(component.size());
+        for (std::size_t i = 0; i < component.size(); ++i) {
+            const char c = component[i];
+            if (c == '\r' && i + 2 < component.size() && component[i + 1] == '\n' &&
+                (component[i + 2] == ' ' || component[i + 2] == '\t')) {
+                i += 2;
+            } else if (c == '\n' && i + 1 < component.size() && (component[i + 1] == ' ' || component[i + 1] == '\t')) {
+                i += 1;
+            } else {
+                unfolded.push_back(c);
+            }
+        }
+        text = unfolded;
+    }
+
+    int depth = 0;  // 1 inside the component itself, more inside a nested one
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::size_t end = text.find('\n', position);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const std::size_t colon = valueColon(line);
+        if (colon == std::string_view::npos) continue;
+        std::string_view head = line.substr(0, colon);
+        const std::string_view value = line.substr(colon + 1);
+        const std::size_t semicolon = head.find(';');
+        std::string_view name = head.substr(0, semicolon);
+        const std::string_view parameters =
+            semicolon == std::string_view::npos ? std::string_view() : head.substr(semicolon);
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
+
+        if (isMarker(name, value, "BEGIN")) {
+            ++depth;
+        } else if (isMarker(name, value, "END")) {
+            if (--depth <= 0) return;
+        } else if (depth == 1) {
+            visit(ContentLine{name, parameters, value});
+        }
+    }
+}
+
+std::string_view parameterValue(std::string_view parameters, std::string_view name) {
+    std::size_t position = 0;
+    while (position < parameters.size()) {
+        if (parameters[position] != ';') return {};
+        ++position;
+        const std::size_t equals = parameters.find_first_of("=;", position);
+        const std::string_view key =
+            parameters.substr(position, equals == std::string_view::npos ? std::string_view::npos : equals - position);
+        if (equals == std::string_view::npos) return {};
+        position = equals;
+        std::string_view value;
+        if (parameters[position] == '=') {
+            ++position;
+            std::size_t end = position;
+            bool quoted = false;
+            while (end < parameters.size() && (quoted || parameters[end] != ';')) {
+                if (parameters[end] == '"') quoted = !quoted;
+                ++end;
+            }
+            value = parameters.substr(position, end - position);
+            position = end;
+        }
+        if (nameIs(key, name)) {
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string_view trimmedValue(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    return value;
+}
+
+std::string unescapeText(std::string_view value) {
+    std::string text;
+    text.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            text.push_back(value[i]);
+            continue;
+        }
+        const char escaped = value[++i];
+        text.push_back(escaped == 'n' || escaped == 'N' ? '\n' : escaped);
+    }
+    return text;
+}
+
+void appendTextList(std::string_view value, std::string& out) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] == '\\') {
+            ++i;  // the escaped character, a comma among them, belongs to the item
+            continue;
+        }
+        if (i < value.size() && value[i] != ',') continue;
+        const std::string item = unescapeText(trimmedValue(value.substr(start, i - start)));
+        start = i + 1;
+        if (item.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += item;
+    }
+}
+
+std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
+    value = trimmedValue(value);
+    WrittenTime time;
+    if (value.size() != 8 && !(value.size() == 15 && value[8] == 'T') &&
+        !(value.size() == 16 && value[8] == 'T' && upper(value[15]) == 'Z'))
+        return std::nullopt;
+    const auto year = digits(value.substr(0, 4));
+    const auto month = digits(value.substr(4, 2));
+    const auto day = digits(value.substr(6, 2));
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month))
+        return std::nullopt;
+    time.year = *year;
+    time.month = *month;
+    time.day = *day;
+    if (value.size() == 8) {
+        time.dateOnly = true;
+        return time;
+    }
+    const auto hour = digits(value.substr(9, 2));
+    const auto minute = digits(value.substr(11, 2));
+    const auto second = digits(value.substr(13, 2));
+    if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+    time.hour = *hour;
+    time.minute = *minute;
+    time.second = *second == 60 ? 59 : *second;
+    time.utc = value.size() == 16;
+    return time;
+}
+
+std::optional<Duration> parseDuration(std::string_view value) {
+    value = trimmedValue(value);
+    int64_t sign = 1;
+    if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
+        sign = value.front() == '-' ? -1 : 1;
+        value.remove_prefix(1);
+    }
+    if (value.empty() || upper(value.front()) != 'P') return std::nullopt;
+    value.remove_prefix(1);
+    Duration duration;
+    bool inTime = false;
+    bool any = false;
+    // Bounded so that no sum below overflows: a hundred thousand years is past any calendar.
+    constexpr int64_t kLimit = int64_t{1} << 40;
+    int64_t number = -1;
+    for (char c : value) {
+        if (isDigit(c)) {
+            number = (number < 0 ? 0 : number) * 10 + (c - '0');
+            if (number > kLimit) return std::nullopt;
+            continue;
+        }
+        const char unit = upper(c);
+        if (unit == 'T' && !inTime && number < 0) {
+            inTime = true;
+            continue;
+        }
+        if (number < 0) return std::nullopt;
+        if (!inTime && unit == 'W') duration.days += number * 7;
+        else if (!inTime && unit == 'D') duration.days += number;
+        else if (inTime && unit == 'H') duration.seconds += number * 3600;
+        else if (inTime && unit == 'M') duration.seconds += number * 60;
+        else if (inTime && unit == 'S') duration.seconds += number;
+        else return std::nullopt;
+        number = -1;
+        any = true;
+    }
+    if (!any || number >= 0) return std::nullopt;
+    duration.days *= sign;
+    duration.seconds *= sign;
+    return duration;
+}
+
+int64_t daysFromCivil(int64_t year, int month, int day) {
+    // Days before March count with the year before, so that a leap day falls at a year's end.
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void civilFromDays(int64_t days, int& year, int& month, int& day) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+}  // namespace platform::pimstore

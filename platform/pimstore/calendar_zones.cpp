@@ -1,0 +1,179 @@
+#include "platform/pimstore/calendar_zones.h"
+
+#include <libical/ical.h>
+
+#include <ctime>
+
+#include "platform/pimstore/component_chunks.h"
+
+namespace platform::pimstore {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+// A file that names more different zones than this is read with its own zones only.
+constexpr std::size_t kKeptFileZones = 256;
+
+// The days of 30 December 1899, day zero of the store's dates, since 1970.
+const int64_t kStoreEpochDays = daysFromCivil(1899, 12, 30);
+
+int64_t wallSeconds(const WrittenTime& time) {
+    return daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 +
+           time.second;
+}
+
+WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
+    WrittenTime time = like;
+    int64_t days = seconds / kSecondsPerDay;
+    int64_t rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    civilFromDays(days, time.year, time.month, time.day);
+    time.hour = static_cast<int>(rest / 3600);
+    time.minute = static_cast<int>(rest / 60 % 60);
+    time.second = static_cast<int>(rest % 60);
+    return time;
+}
+
+// The years libical converts between zones without trouble, and the store holds.
+bool convertible(const WrittenTime& time) { return time.year >= 100 && time.year <= 9999; }
+
+}  // namespace
+
+struct CalendarZones::Zone {
+    icaltimezone* zone = nullptr;
+    bool owned = false;  // read from a file; the system's zones belong to libical
+    Zone() = default;
+    Zone(const Zone&) = delete;
+    Zone& operator=(const Zone&) = delete;
+    ~Zone() {
+        if (owned) icaltimezone_free(zone, 1);
+    }
+};
+
+CalendarZones::CalendarZones() = default;
+CalendarZones::~CalendarZones() = default;
+
+void CalendarZones::useFileZones(const std::string& timeZones) {
+    if (fileZonesRead_ && timeZones == fileZones_) return;
+    fileZones_ = timeZones;
+    fileZonesRead_ = false;
+    byTzid_.clear();
+}
+
+CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
+    if (tzid.empty()) return nullptr;
+    // A name the system knows means the system's zone: it knows every change of the zone's
+    // rules, where the file's copy may hold only some, or none (older calendar programs wrote
+    // VTIMEZONEs without a single onset).
+    auto known = fromSystem_.find(std::string(tzid));
+    if (known == fromSystem_.end()) {
+        auto zone = std::make_unique<Zone>();
+        zone->zone = icaltimezone_get_builtin_timezone(std::string(tzid).c_str());
+        known = fromSystem_.emplace(std::string(tzid), std::move(zone)).first;
+    }
+    if (known->second->zone != nullptr) return known->second.get();
+
+    if (!fileZonesRead_) {
+        fileZonesRead_ = true;
+        if (fromFiles_.size() > kKeptFileZones) fromFiles_.clear();
+        for (std::string& text : splitComponents(fileZones_, "VTIMEZONE")) {
+            auto read = fromFiles_.find(text);
+            if (read == fromFiles_.end()) {
+                auto zone = std::make_unique<Zone>();
+                if (icalcomponent* component = icalparser_parse_string(text.c_str())) {
+                    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT &&
+                        icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY) != nullptr) {
+                        zone->zone = icaltimezone_new();
+                        zone->owned = true;
+                        // The zone owns the component from here on, also when it refuses it.
+                        if (icaltimezone_set_component(zone->zone, component) == 0) {
+                            icaltimezone_free(zone->zone, 1);
+                            zone->zone = nullptr;
+                            zone->owned = false;
+                        }
+                    } else {
+                        icalcomponent_free(component);
+                    }
+                }
+                read = fromFiles_.emplace(std::move(text), std::move(zone)).first;
+            }
+            if (read->second->zone == nullptr) continue;
+            const char* name = icaltimezone_get_tzid(read->second->zone);
+            // A name defined twice means its later definition, as a reader that keeps one
+            // zone a name and reads the file in order takes it.
+            if (name != nullptr) byTzid_[name] = read->second.get();
+        }
+    }
+    const auto own = byTzid_.find(std::string(tzid));
+    return own != byTzid_.end() ? own->second : nullptr;
+}
+
+int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
+    icaltimetype wall = icaltime_null_time();
+    wall.year = time.year;
+    wall.month = time.month;
+    wall.day = time.day;
+    wall.hour = time.hour;
+    wall.minute = time.minute;
+    wall.second = time.second;
+    // As UTC: the zone's offset at that wall time is what moves it.
+    icaltimezone_convert_time(&wall, zone->zone, icaltimezone_get_utc_timezone());
+    return wallSeconds(WrittenTime{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, false, true});
+}
+
+WrittenTime CalendarZones::fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like) {
+    const WrittenTime utc = fromWallSeconds(seconds, like);
+    icaltimetype wall = icaltime_null_time();
+    wall.year = utc.year;
+    wall.month = utc.month;
+    wall.day = utc.day;
+    wall.hour = utc.hour;
+    wall.minute = utc.minute;
+    wall.second = utc.second;
+    icaltimezone_convert_time(&wall, icaltimezone_get_utc_timezone(), zone->zone);
+    WrittenTime time = like;
+    time.year = wall.year;
+    time.month = wall.month;
+    time.day = wall.day;
+    time.hour = wall.hour;
+    time.minute = wall.minute;
+    time.second = wall.second;
+    return time;
+}
+
+bool CalendarZones::toStoreDate(const WrittenTime& time, std::string_view tzid, DATE& out) {
+    WrittenTime local = time;
+    if (!time.dateOnly) {
+        Zone* zone = time.utc ? nullptr : find(tzid);
+        if (time.utc || zone != nullptr) {
+            if (!convertible(time)) return false;
+            const std::time_t clock = static_cast<std::time_t>(time.utc ? wallSeconds(time) : toEpoch(time, zone));
+            std::tm parts{};
+            if (localtime_r(&clock, &parts) == nullptr) return false;
+            local = WrittenTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                                parts.tm_min,         parts.tm_sec,     false,         false};
+        }
+    }
+    const int64_t days = daysFromCivil(local.year, local.month, local.day) - kStoreEpochDays;
+    const double fraction = static_cast<double>(local.hour * 3600 + local.minute * 60 + local.second) /
+                            static_cast<double>(kSecondsPerDay);
+    // Before day zero the fraction still counts forward from the start of the day, so it is
+    // added to the magnitude: -1.25 is 29 December 1899, 06:00.
+    out = days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+    return true;
+}
+
+WrittenTime CalendarZones::addDuration(const WrittenTime& time, std::string_view tzid, const Duration& duration) {
+    // Days are counted on the calendar: the same wall time, whatever a change of the
+    // zone's offset does in between.
+    WrittenTime moved = fromWallSeconds(wallSeconds(time) + duration.days * kSecondsPerDay, time);
+    if (duration.seconds == 0) return moved;
+    Zone* zone = time.dateOnly || time.utc ? nullptr : find(tzid);
+    if (zone == nullptr || !convertible(moved)) return fromWallSeconds(wallSeconds(moved) + duration.seconds, moved);
+    return fromEpoch(toEpoch(moved, zone) + duration.seconds, zone, moved);
+}
+
+}  // namespace platform::pimstore
