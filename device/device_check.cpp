@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 // A name from the device as a line of the report: a file name cannot break the report's
 // lines or send controls to the terminal.
-std::string shown(const std::string& name) { return withoutControls(name); }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -29,9 +28,9 @@ std::string folderLine(const char* kind, const std::string& folder) {
     std::string line = std::string(kind) + ": ";
     std::error_code error;
     if (folder.empty()) return line + "(no folder given: empty)\n";
-    if (!fs::exists(folder, error)) return line + shown(folder) + " (missing: empty)\n";
-    if (!fs::is_directory(folder, error)) return line + shown(folder) + " (not a folder: empty)\n";
-    return line + shown(folder) + "\n";
+    if (!fs::exists(folder, error)) return line + escaped(folder) + " (missing: empty)\n";
+    if (!fs::is_directory(folder, error)) return line + escaped(folder) + " (not a folder: empty)\n";
+    return line + escaped(folder) + "\n";
 }
 
 struct FileCount {
@@ -81,7 +80,7 @@ std::size_t itemCount(platform::IPOutlookApp* app, int folderId) {
 }
 
 void appendPassedOver(std::string& text, const std::vector<platform::pimstore::PassedOverFile>& files) {
-    for (const auto& file : files) text += "  passed over: " + shown(file.name) + " (" + file.reason + ")\n";
+    for (const auto& file : files) text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
 }
 
 constexpr std::array<const char*, platform::maildir::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
@@ -97,18 +96,18 @@ std::size_t appendMail(std::string& text, const std::string& mailDir) {
     const auto stores = platform::maildir::checkMailFolder(mailDir);
     for (const auto& store : stores) {
         if (isTextMessageStore(store.name)) {
-            text += "  store \"" + shown(store.name) + "\": not searched (the device's text messages)\n";
+            text += "  store \"" + escaped(store.name) + "\": not searched (the device's text messages)\n";
             continue;
         }
         if (!store.isMaildir) {
-            text += "  passed over: " + shown(store.name) + "/ (not a Maildir: no cur/ or new/ in it)\n";
+            text += "  passed over: " + escaped(store.name) + "/ (not a Maildir: no cur/ or new/ in it)\n";
             continue;
         }
-        text += "  store \"" + shown(store.name) + "\"\n";
+        text += "  store \"" + escaped(store.name) + "\"\n";
         for (std::size_t k = 0; k < store.folders.size(); ++k) {
             const auto& folder = store.folders[k];
             std::string line = std::string("    ") + kFolderNames[k] + ": ";
-            const std::string where = shown(folder.subdirectory.empty() ? store.name + "/"
+            const std::string where = escaped(folder.subdirectory.empty() ? store.name + "/"
                                                                          : store.name + "/" + folder.subdirectory + "/");
             if (!folder.exists) {
                 text += line + where + " (missing: empty)\n";
@@ -117,9 +116,9 @@ std::size_t appendMail(std::string& text, const std::string& mailDir) {
             text += line + where + ", " + counted(folder.messages, "message", "messages") + "\n";
             total += folder.messages;
             for (const auto& name : folder.unreadable)
-                text += "    passed over: " + where + shown(name) + " (unreadable)\n";
+                text += "    passed over: " + where + escaped(name) + " (unreadable)\n";
         }
-        for (const auto& name : store.notSearched) text += "    not searched: " + shown(store.name + "/" + name) + "/\n";
+        for (const auto& name : store.notSearched) text += "    not searched: " + escaped(store.name + "/" + name) + "/\n";
     }
     return total;
 }
@@ -131,7 +130,7 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     std::string& text = report.text;
     auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
     text += device.empty() ? std::string("device: (none: only the folders given one by one)\n")
-                           : "device: " + shown(device) + "\n";
+                           : "device: " + escaped(device) + "\n";
 
     const std::string files = folder("files");
     text += folderLine("files", files);
@@ -139,7 +138,7 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
             counted(fileCount.folders, "subfolder", "subfolders") + "\n";
     for (const auto& name : fileCount.unreadableFolders)
-        text += "  passed over: " + shown(name) + "/ (unreadable folder)\n";
+        text += "  passed over: " + escaped(name) + "/ (unreadable folder)\n";
 
     using platform::pimstore::ItemKind;
     std::unique_ptr<platform::IPOutlookApp> app = platform::createOutlookApp();

@@ -12,37 +12,35 @@ std::string toUtf8(std::u16string_view text) { return platform::linux_host::toUt
 
 std::u16string toUtf16(std::string_view text) { return platform::linux_host::toUtf16Replacing(text); }
 
+// One escaping for everything the host prints from the device: a name or text may hold any
+// character, and none of them may reach a terminal as a control (an escape sequence in a file
+// name would otherwise rewrite the screen the user reads).
 std::string escaped(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string withoutControls(std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(utf8.size());
-    for (const char c : utf8) {
+    auto hexByte = [&out](unsigned char byte) {
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
             out += "\\\\";
         } else if (c == '\t') {
             out += "\\t";
         } else if (c == '\n') {
             out += "\\n";
         } else if (byte < 0x20 || byte == 0x7f) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
+            hexByte(byte);
+        } else if (byte == 0xc2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 && static_cast<unsigned char>(utf8[i + 1]) < 0xa0) {
+            // U+0080 to U+009F, the C1 controls, in UTF-8.
+            hexByte(byte);
+            hexByte(static_cast<unsigned char>(utf8[++i]));
         } else {
             out += c;
         }

@@ -12,14 +12,11 @@ std::string toUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; an invalid byte becomes U+FFFD.
 std::u16string toUtf16(std::string_view text);
 
-// The text with '"' and '\' escaped by '\', a tab as \t and a line break as \n: one line that
-// holds no column separator, and from which the text can be read back.
+// The text with '"' and '\' escaped by '\', a tab as \t, a line break as \n and every other
+// control character (C0, DEL, C1) as \xHH for each of its bytes: one line that holds no column
+// separator and nothing a terminal acts on, and from which the text can be read back.
 std::string escaped(std::u16string_view text);
 std::string escaped(std::string_view utf8);
-
-// The text with '\', a tab and a line break escaped as above and every other control character
-// as \xHH: a name from the device that may go to a terminal.
-std::string withoutControls(std::string_view utf8);
 
 // The escaped text in double quotes.
 std::string quoted(std::u16string_view text);

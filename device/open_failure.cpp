@@ -40,8 +40,8 @@ bool messageBoxProcedure(platform::Window box, const platform::DialogEvent& even
 }  // namespace
 
 void reportOpenFailure(const std::string& hostFile, const std::string& reason) {
-    std::fprintf(stderr, "quarrix: cannot open %s: %s\n", withoutControls(hostFile).c_str(),
-                 withoutControls(reason).c_str());
+    std::fprintf(stderr, "quarrix: cannot open %s: %s\n", escaped(hostFile).c_str(),
+                 escaped(reason).c_str());
     std::fflush(stderr);
     const platform::Window owner = platform::host::topDialog();
     if (owner == nullptr) return;
