@@ -19,40 +19,46 @@
 #include "platform/maildir/maildir_layout.h"
 #include "platform/maildir/quoted_printable_decoder.h"
 #include "platform/maildir/recursion_guard.h"
+#include "platform/maildir/text_part_locator.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
 
 namespace {
 
-// Deeper nesting than this is not a real message; its parts are not looked into.
-constexpr int kMaxDepth = 32;
+std::string lowered(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
-GMimeObject* findTextPart(GMimeObject* object, const char* subtype, int depth) {
-    if (object == nullptr || depth > kMaxDepth) return nullptr;
+// Whether a part GMime parsed is the text part sought. GMime takes "text" without a subtype
+// for an unknown type; it is read from the field itself as text/plain, as the locator does.
+bool isTextPart(GMimeObject* object, bool html) {
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    if (type != nullptr && g_mime_content_type_is_type(type, "text", html ? "html" : "plain")) return true;
+    if (html) return false;
+    const char* raw = g_mime_object_get_header(object, "Content-Type");
+    MediaType media;
+    return raw != nullptr && readMediaType(raw, media) && media.type == "text" && media.subtype.empty();
+}
+
+GMimeObject* findTextPart(GMimeObject* object, bool html, int depth) {
+    if (object == nullptr || depth > kMaxPartDepth) return nullptr;
     if (GMIME_IS_MULTIPART(object)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         const int count = g_mime_multipart_get_count(multipart);
         for (int i = 0; i < count; ++i)
-            if (GMimeObject* found = findTextPart(g_mime_multipart_get_part(multipart, i), subtype, depth + 1))
+            if (GMimeObject* found = findTextPart(g_mime_multipart_get_part(multipart, i), html, depth + 1))
                 return found;
         return nullptr;
     }
     if (GMIME_IS_MESSAGE_PART(object)) {
         GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-        return inner != nullptr ? findTextPart(g_mime_message_get_mime_part(inner), subtype, depth + 1) : nullptr;
+        return inner != nullptr ? findTextPart(g_mime_message_get_mime_part(inner), html, depth + 1) : nullptr;
     }
-    if (GMIME_IS_PART(object)) {
-        GMimeContentType* type = g_mime_object_get_content_type(object);
-        if (type != nullptr && g_mime_content_type_is_type(type, "text", subtype)) return object;
-    }
-    return nullptr;
-}
-
-bool isUtf8OrAscii(const char* charset) {
-    for (const char* same : {"utf-8", "utf8", "us-ascii", "ascii"})
-        if (g_ascii_strcasecmp(charset, same) == 0) return true;
-    return false;
+    return GMIME_IS_PART(object) && isTextPart(object, html) ? object : nullptr;
 }
 
 // The part's content as UTF-8: its transfer encoding undone, its charset converted. A charset
@@ -77,7 +83,7 @@ GMimeStream* decodedContent(GMimeObject* part) {
         break;
     }
     const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
-    if (charset != nullptr && !isUtf8OrAscii(charset)) {
+    if (charset != nullptr && !isUtf8OrAscii(lowered(charset))) {
         if (GMimeFilter* converter = g_mime_filter_charset_new(charset, "UTF-8")) {
             g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), converter);
             g_object_unref(converter);
@@ -112,8 +118,13 @@ private:
     char buffer_[8192];
 };
 
-// A single-part body held in memory, its transfer encoding undone piece by piece so that a
-// long body costs only what is read of it, by decoders that read as GMime's do.
+struct FilterRelease {
+    void operator()(GMimeFilter* filter) const { g_object_unref(filter); }
+};
+
+// The content of a text part held in memory (only that part's bytes are copied), its transfer
+// encoding undone piece by piece so that a long body costs only what is read of it, by
+// decoders that read as GMime's do, and its charset converted by GMime's own filter.
 class MemoryContent final : public ContentSource {
 public:
     MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
@@ -121,7 +132,14 @@ public:
         const std::size_t piece = std::min(kPiece, raw_.size());
         if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece]);
         if (form_.encoding == TransferEncoding::QuotedPrintable) decoded_.reset(new char[piece + 2]);
-        if (form_.latin1) utf8_.reset(new char[2 * (piece + 2)]);
+        latin1_ = isLatin1(form_.charset);
+        if (latin1_) {
+            utf8_.reset(new char[2 * (piece + 2)]);
+        } else if (!isUtf8OrAscii(form_.charset)) {
+            // A charset iconv does not know is read as UTF-8, so that its ASCII text is found.
+            ensureGMime();
+            converter_.reset(g_mime_filter_charset_new(form_.charset.c_str(), "UTF-8"));
+        }
     }
     std::string_view next() override {
         for (;;) {
@@ -138,7 +156,8 @@ public:
             } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
                 decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
             }
-            if (form_.latin1) decoded = widenedLatin1(decoded);
+            if (latin1_) decoded = widenedLatin1(decoded);
+            else if (converter_) decoded = converted(decoded, last);
             // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
             if (!decoded.empty() || last) return decoded;
         }
@@ -146,6 +165,16 @@ public:
 
 private:
     static constexpr std::size_t kPiece = 8192;
+
+    std::string_view converted(std::string_view text, bool last) {
+        // The filter reads from the buffer without writing to it; its output is its own.
+        char* in = const_cast<char*>(text.data());
+        char* out = nullptr;
+        std::size_t outSize = 0, outPrespace = 0;
+        if (last) g_mime_filter_complete(converter_.get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        else g_mime_filter_filter(converter_.get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        return std::string_view(out, outSize);
+    }
 
     // ISO-8859-1 is the first 256 code points: each byte above ASCII is two bytes of UTF-8.
     std::string_view widenedLatin1(std::string_view text) {
@@ -178,6 +207,8 @@ private:
     bool ended_ = false;
     std::unique_ptr<char[]> decoded_;
     std::unique_ptr<char[]> utf8_;
+    bool latin1_ = false;
+    std::unique_ptr<GMimeFilter, FilterRelease> converter_;
 };
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
@@ -259,9 +290,9 @@ IStream* parsedBodyStream(GMimeStream* stream) {
     if (message == nullptr) return nullptr;
     GMimeObject* top = g_mime_message_get_mime_part(message);
     bool html = false;
-    GMimeObject* part = findTextPart(top, "plain", 0);
+    GMimeObject* part = findTextPart(top, false, 0);
     if (part == nullptr) {
-        part = findTextPart(top, "html", 0);
+        part = findTextPart(top, true, 0);
         html = part != nullptr;
     }
     GMimeStream* content = part != nullptr ? decodedContent(part) : nullptr;
@@ -275,15 +306,20 @@ IStream* parsedBodyStream(GMimeStream* stream) {
 }  // namespace
 
 IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
-    const std::size_t headerSize = headerBlockSize(file.bytes);
-    BodyForm form;
-    if (file.complete && readPlainBodyForm(scanHeaderFields(file.bytes.substr(0, headerSize)), form))
-        return openPlainBodyStream(file.bytes.substr(headerSize), form);
+    TextPart part;
+    switch (locateTextPart(file.bytes, headerBlockSize(file.bytes), file.complete, part)) {
+    case TextPartSearch::Found:
+        return openTextPartStream(part.content, part.form);
+    case TextPartSearch::NoText:
+        return nullptr;
+    case TextPartSearch::Unclear:
+        break;
+    }
     return openParsedBodyStream(file, path);
 }
 
-IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
-    return new BodyStream(std::make_unique<MemoryContent>(body, form), form.html);
+IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
+    return new BodyStream(std::make_unique<MemoryContent>(content, form), form.html);
 }
 
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {

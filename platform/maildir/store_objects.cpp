@@ -212,8 +212,6 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     auto* message = new Message();
     message->path_ = std::move(path);
     message->loaded_ = file->generation;
-    message->plainBody_ = file->complete && readPlainBodyForm(fields, message->bodyForm_);
-    message->bodyOffset_ = headerSize;
     auto& p = message->properties_;
     p.reserve(5);
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
@@ -246,16 +244,13 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
     // The search opens the body right after the header, while the shared buffer still holds
     // the file; later the file is read again, as the message keeps no body between reads.
-    IStream* stream = nullptr;
-    if (const LoadedFile* file = loadedFile(loaded_)) {
-        stream = plainBody_ ? openPlainBodyStream(file->bytes.substr(bodyOffset_), bodyForm_)
-                            : openParsedBodyStream(*file, path_);
-    } else {
+    const LoadedFile* file = loadedFile(loaded_);
+    if (file == nullptr) {
         file = loadMessageFile(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
-        stream = openBodyStream(*file, path_);
     }
+    IStream* stream = openBodyStream(*file, path_);
     if (stream == nullptr) return MAPI_E_NOT_FOUND;
     *out = stream;
     return S_OK;
