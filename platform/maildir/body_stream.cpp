@@ -61,28 +61,25 @@ GMimeObject* findTextPart(GMimeObject* object, bool html, int depth) {
     return GMIME_IS_PART(object) && isTextPart(object, html) ? object : nullptr;
 }
 
-// The part's content as UTF-8: its transfer encoding undone, its charset converted. A charset
-// that cannot be converted is read as UTF-8, so that its ASCII text can still be found.
-GMimeStream* decodedContent(GMimeObject* part) {
+// The part's content stream as it stands in the message, still encoded; null when it has none.
+GMimeStream* rawContent(GMimeObject* part, GMimeContentEncoding& encoding) {
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
     if (content == nullptr) return nullptr;
     GMimeStream* raw = g_mime_data_wrapper_get_stream(content);
     if (raw == nullptr) return nullptr;
     g_mime_stream_reset(raw);
+    encoding = g_mime_data_wrapper_get_encoding(content);
+    g_object_ref(raw);
+    return raw;
+}
+
+// Uuencoded content, which only GMime's filter decodes, as UTF-8 (its charset converted).
+GMimeStream* uudecodedContent(GMimeStream* raw, const char* charset) {
     GMimeStream* filtered = g_mime_stream_filter_new(raw);
-    switch (g_mime_data_wrapper_get_encoding(content)) {
-    case GMIME_CONTENT_ENCODING_BASE64:
-    case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
-    case GMIME_CONTENT_ENCODING_UUENCODE: {
-        GMimeFilter* decoder = g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE);
-        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), decoder);
-        g_object_unref(decoder);
-        break;
-    }
-    default:
-        break;
-    }
-    const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+    g_object_unref(raw);
+    GMimeFilter* decoder = g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_UUENCODE, FALSE);
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), decoder);
+    g_object_unref(decoder);
     if (charset != nullptr && !isUtf8OrAscii(lowered(charset))) {
         if (GMimeFilter* converter = g_mime_filter_charset_new(charset, "UTF-8")) {
             g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), converter);
@@ -122,15 +119,17 @@ struct FilterRelease {
     void operator()(GMimeFilter* filter) const { g_object_unref(filter); }
 };
 
-// The content of a text part held in memory (only that part's bytes are copied), its transfer
-// encoding undone piece by piece so that a long body costs only what is read of it, by
-// decoders that read as GMime's do, and its charset converted by GMime's own filter.
-class MemoryContent final : public ContentSource {
+// Undoes a text part's transfer encoding piece by piece, by decoders that read as GMime's do,
+// and converts its charset to UTF-8 by GMime's own filter: UTF-8 out of raw pieces of at most
+// kPiece bytes.
+class PartDecoder {
 public:
-    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
+    static constexpr std::size_t kPiece = 8192;
+
+    PartDecoder(const BodyForm& form, std::size_t largestPiece) : form_(form) {
         // Buffers as large as a piece of this body can need, no larger: most bodies are short.
-        const std::size_t piece = std::min(kPiece, raw_.size());
-        if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece]);
+        const std::size_t piece = std::min(kPiece, largestPiece);
+        if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece + 2]);
         if (form_.encoding == TransferEncoding::QuotedPrintable) decoded_.reset(new char[piece + 2]);
         latin1_ = isLatin1(form_.charset);
         if (latin1_) {
@@ -141,31 +140,23 @@ public:
             converter_.reset(g_mime_filter_charset_new(form_.charset.c_str(), "UTF-8"));
         }
     }
-    std::string_view next() override {
-        for (;;) {
-            if (ended_) return {};
-            const std::size_t size = std::min(kPiece, raw_.size() - at_);
-            const std::string_view raw = std::string_view(raw_).substr(at_, size);
-            at_ += size;
-            const bool last = at_ == raw_.size();
-            ended_ = last;
-            std::string_view decoded = raw;
-            if (form_.encoding == TransferEncoding::Base64) {
-                auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
-                decoded = std::string_view(decoded_.get(), base64_.feed(raw.data(), raw.size(), out));
-            } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
-                decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
-            }
-            if (latin1_) decoded = widenedLatin1(decoded);
-            else if (converter_) decoded = converted(decoded, last);
-            // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
-            if (!decoded.empty() || last) return decoded;
+
+    std::string_view decode(std::string_view raw, bool last) {
+        std::string_view decoded = raw;
+        if (form_.encoding == TransferEncoding::Base64) {
+            auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
+            std::size_t size = base64_.feed(raw.data(), raw.size(), out);
+            if (last) size += base64_.finish(out + size);
+            decoded = std::string_view(decoded_.get(), size);
+        } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
+            decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
         }
+        if (latin1_) decoded = widenedLatin1(decoded);
+        else if (converter_) decoded = converted(decoded, last);
+        return decoded;
     }
 
 private:
-    static constexpr std::size_t kPiece = 8192;
-
     std::string_view converted(std::string_view text, bool last) {
         // The filter reads from the buffer without writing to it; its output is its own.
         char* in = const_cast<char*>(text.data());
@@ -199,16 +190,68 @@ private:
         return std::string_view(utf8_.get(), static_cast<std::size_t>(out - utf8_.get()));
     }
 
-    std::string raw_;
     BodyForm form_;
     Base64Decoder base64_;
     QuotedPrintableDecoder quoted_;
-    std::size_t at_ = 0;
-    bool ended_ = false;
     std::unique_ptr<char[]> decoded_;
     std::unique_ptr<char[]> utf8_;
     bool latin1_ = false;
     std::unique_ptr<GMimeFilter, FilterRelease> converter_;
+};
+
+// The content of a text part held in memory (only that part's bytes are copied).
+class MemoryContent final : public ContentSource {
+public:
+    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), decoder_(form, raw.size()) {}
+    std::string_view next() override {
+        for (;;) {
+            if (ended_) return {};
+            const std::size_t size = std::min(PartDecoder::kPiece, raw_.size() - at_);
+            const std::string_view raw = std::string_view(raw_).substr(at_, size);
+            at_ += size;
+            ended_ = at_ == raw_.size();
+            const std::string_view decoded = decoder_.decode(raw, ended_);
+            // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
+            if (!decoded.empty() || ended_) return decoded;
+        }
+    }
+
+private:
+    std::string raw_;
+    PartDecoder decoder_;
+    std::size_t at_ = 0;
+    bool ended_ = false;
+};
+
+// The still encoded content of a part GMime parsed, decoded as the locator's parts are.
+class ParsedContent final : public ContentSource {
+public:
+    ParsedContent(GMimeMessage* message, GMimeStream* raw, const BodyForm& form)
+        : message_(message), raw_(raw), decoder_(form, PartDecoder::kPiece) {}
+    ~ParsedContent() override {
+        g_object_unref(raw_);
+        g_object_unref(message_);
+    }
+    ParsedContent(const ParsedContent&) = delete;
+    ParsedContent& operator=(const ParsedContent&) = delete;
+
+    std::string_view next() override {
+        while (!ended_) {
+            const ssize_t got = g_mime_stream_read(raw_, buffer_, sizeof buffer_);
+            ended_ = got <= 0;
+            const std::string_view decoded =
+                decoder_.decode(std::string_view(buffer_, got > 0 ? static_cast<std::size_t>(got) : 0), ended_);
+            if (!decoded.empty()) return decoded;
+        }
+        return {};
+    }
+
+private:
+    GMimeMessage* message_;
+    GMimeStream* raw_;
+    PartDecoder decoder_;
+    char buffer_[PartDecoder::kPiece];
+    bool ended_ = false;
 };
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
@@ -295,12 +338,21 @@ IStream* parsedBodyStream(GMimeStream* stream) {
         part = findTextPart(top, true, 0);
         html = part != nullptr;
     }
-    GMimeStream* content = part != nullptr ? decodedContent(part) : nullptr;
-    if (content == nullptr) {
+    GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT;
+    GMimeStream* raw = part != nullptr ? rawContent(part, encoding) : nullptr;
+    if (raw == nullptr) {
         g_object_unref(message);
         return nullptr;
     }
-    return new BodyStream(std::make_unique<GMimeContent>(message, content), html);
+    const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+    if (encoding == GMIME_CONTENT_ENCODING_UUENCODE)
+        return new BodyStream(std::make_unique<GMimeContent>(message, uudecodedContent(raw, charset)), html);
+    BodyForm form;
+    form.html = html;
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64) form.encoding = TransferEncoding::Base64;
+    if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
+    if (charset != nullptr) form.charset = lowered(charset);
+    return new BodyStream(std::make_unique<ParsedContent>(message, raw, form), html);
 }
 
 }  // namespace

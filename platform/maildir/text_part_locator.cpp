@@ -143,8 +143,8 @@ private:
 
     // Reads the header block of a part from `at`, up to its blank line; contentStart is set
     // to where the content begins. A line that is not a header field ends the block (the part
-    // has no blank line after its header) and begins the content; a boundary line ends it with
-    // no content at all. False when the block is not plain enough.
+    // has no blank line after its header) and begins the content. False when the block is not
+    // plain enough, or a boundary comes before its end.
     bool readPartHeader(std::size_t at, bool tolerant, PartFields& fields, std::size_t& contentStart) const {
         std::size_t line = at;
         Boundary boundary;
@@ -155,10 +155,8 @@ private:
                 contentStart = stop < bytes_.size() ? stop + 1 : stop;
                 return readFields(at, line, fields);
             }
-            if (boundaryAt(line, boundary)) {
-                contentStart = line;
-                return readFields(at, line, fields);
-            }
+            // GMime reads a header that runs into a boundary in ways of its own.
+            if (boundaryAt(line, boundary)) return false;
             if (!isBlank(text.front())) {
                 const std::size_t colon = text.find(':');
                 std::string_view name = text.substr(0, colon == kNoLine ? text.size() : colon);
