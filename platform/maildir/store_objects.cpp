@@ -155,13 +155,14 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
       row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
-    // A search opens the messages in table order, reading each file whole: the files are
-    // read on another core meanwhile, ahead of it.
+    // A search opens the messages in table order: the files are read on another core
+    // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
+    // for.
     if (messages_.size() > 1) {
         readAhead_ = std::make_unique<FileReadAhead>(
             messages_.size(),
             [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
-            kMessageFileLimit);
+            kMessageHeaderReadLimit);
         setMessageReadAhead(readAhead_.get());
     }
 }
@@ -203,7 +204,13 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     path.append("/").append(target.message);
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
-    const std::size_t headerSize = headerBlockSize(file->bytes);
+    std::size_t headerSize = headerBlockSize(file->bytes);
+    if (file->shortened && headerSize == file->bytes.size()) {
+        // A header longer than what was read of the file.
+        file = loadWholeMessageFile(path);
+        if (file == nullptr) return nullptr;
+        headerSize = headerBlockSize(file->bytes);
+    }
     const std::string_view block = file->bytes.substr(0, headerSize);
     const HeaderFields fields = scanHeaderFields(block);
     MessageHeaders headers;  // moved from as the properties are made
@@ -243,10 +250,12 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     *out = nullptr;
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
     // The search opens the body right after the header, while the shared buffer still holds
-    // the file; later the file is read again, as the message keeps no body between reads.
+    // the file; later (or when only its header was read) the file is read again, as the
+    // message keeps no body between reads.
+    wantWholeMessageFiles();
     const LoadedFile* file = loadedFile(loaded_);
-    if (file == nullptr) {
-        file = loadMessageFile(path_);
+    if (file == nullptr || file->shortened) {
+        file = loadWholeMessageFile(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -35,14 +35,19 @@ namespace {
 
 void readFile(ReadAheadFile& file, std::size_t limit) {
     file.opened = false;
-    file.bytes.clear();
+    // Not cleared first: a buffer used again is then filled with zeros only where it grows.
     const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return;
+    if (fd < 0) {
+        file.bytes.clear();
+        return;
+    }
     if (::fstat(fd, &file.info) == 0 && S_ISREG(file.info.st_mode)) {
         file.opened = true;
         const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
-        file.bytes.resize(wanted);
+        if (file.bytes.size() < wanted) file.bytes.resize(wanted);
         file.bytes.resize(readUpTo(fd, file.bytes.data(), wanted));
+    } else {
+        file.bytes.clear();
     }
     ::close(fd);
 }
@@ -86,7 +91,7 @@ void FileReadAhead::readOnThread() {
         reading_ = pathAt_(i);
         file->path = reading_;
         lock.unlock();
-        readFile(*file, limit_);
+        readFile(*file, limit_.load(std::memory_order_relaxed));
         lock.lock();
         readyBytes_ += file->bytes.size();
         ready_.push_back(std::move(file));

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -46,6 +47,10 @@ public:
     // A file taken and done with, whose buffer is used again.
     void giveBack(std::unique_ptr<ReadAheadFile> file);
 
+    // How far each file is read: files read from now on are read up to the new limit.
+    std::size_t limit() const { return limit_.load(std::memory_order_relaxed); }
+    void setLimit(std::size_t limit) { limit_.store(limit, std::memory_order_relaxed); }
+
 private:
     void readOnThread();
     std::unique_ptr<ReadAheadFile> spare();
@@ -54,7 +59,7 @@ private:
 
     const std::size_t count_;
     const std::function<std::string(std::size_t)> pathAt_;
-    const std::size_t limit_;
+    std::atomic<std::size_t> limit_;
     std::mutex mutex_;
     std::condition_variable readerWakes_;
     std::condition_variable takerWakes_;

@@ -287,3 +287,36 @@ TEST(HtmlBodies, TextIsWhatABrowserShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files of a folder are read ahead at first only as far as headers go, whole once a body is
+// asked for: a header or a body longer than that first read must still come out whole.
+TEST(BodyReading, LongHeadersAndLongBodiesComeOutWhole) {
+    using mailtest::mailText;
+    std::string references = "References:";
+    for (int i = 0; references.size() < 40000; ++i) references += "\n <" + std::to_string(i) + ".thread@example.com>";
+    std::string longBody;
+    for (int i = 0; longBody.size() < 100000; ++i) longBody += "line " + std::to_string(i) + " of a long body\n";
+    const std::vector<std::string> messages = {
+        mailText({references, "Subject: after a long header"}, "short body\n"),
+        mailText({"Subject: long body"}, longBody + "the end\n"),
+        mailText({"Subject: long body in a multipart", "Content-Type: multipart/mixed; boundary=b"},
+                 "--b\nContent-Type: application/octet-stream\n\n" + longBody + "--b\n\n" + "text after it\n--b--\n"),
+        mailText({"Subject: last"}, "last body\n"),
+    };
+    mailtest::MailFolder mail;
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        mail.add("s", "", "cur/" + std::to_string(100 + i) + ".x", messages[i]);
+    const auto all = mailtest::readAllMessages();
+    ASSERT_EQ(all.size(), messages.size());
+    EXPECT_EQ(all[0].subject, u"after a long header");
+    EXPECT_EQ(all[0].body, u"short body\n");
+    EXPECT_EQ(all[1].subject, u"long body");
+    EXPECT_TRUE(all[1].body.ends_with(u"the end\n"));
+    EXPECT_EQ(all[1].body.size(), longBody.size() + 8);
+    EXPECT_EQ(all[2].body, u"text after it");
+    EXPECT_EQ(all[3].body, u"last body\n");
+}
+
+}  // namespace
