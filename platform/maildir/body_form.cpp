@@ -37,6 +37,14 @@ bool isToken(std::string_view text) {
     return true;
 }
 
+bool isUnquotedValue(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!isTokenChar(c) && c != '=') return false;
+    }
+    return true;
+}
+
 // A quoted string with no escapes and nothing but printable ASCII and blanks in it.
 bool isSimpleQuoted(std::string_view text) {
     for (char c : text) {
@@ -66,9 +74,13 @@ bool readMediaType(std::string_view value, MediaType& media) {
     const std::size_t slash = type.find('/');
     media.type = lowered(trimmedValue(type.substr(0, slash)));
     if (slash != std::string_view::npos) media.subtype = lowered(trimmedValue(type.substr(slash + 1)));
-    if (!isToken(media.type) || (!media.subtype.empty() && !isToken(media.subtype))) return false;
-    // Only "text" may go without a subtype; it is text/plain.
-    if (media.subtype.empty() && media.type != "text") return false;
+    if (slash == std::string_view::npos || (media.type == "text" && media.subtype.empty())) {
+        // A type without a subtype ("text", "application-x-gzip") is not a media type: it is
+        // read as plain text, as a missing one is.
+        media.type = "text";
+        media.subtype = "plain";
+    }
+    if (!isToken(media.type) || !isToken(media.subtype)) return false;
     rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
     bool seenCharset = false, seenBoundary = false;
     while (!trimmedValue(rest).empty()) {
@@ -86,15 +98,17 @@ bool readMediaType(std::string_view value, MediaType& media) {
             if (!isSimpleQuoted(text)) return false;
             rest = rest.substr(close + 1);
         } else {
+            // Unquoted values with "=" in them ("boundary=----=_Part_1") are as common as
+            // quoted ones, and read the same.
             const std::size_t end = rest.find(';');
             text = trimmedValue(rest.substr(0, end));
-            if (!isToken(text)) return false;
+            if (!isUnquotedValue(text)) return false;
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
         }
         rest = trimmedValue(rest);
         if (!rest.empty()) {
             if (rest.front() != ';') return false;
-            rest.remove_prefix(1);
+            rest.remove_prefix(1);  // a ";" with nothing after it ends the value as well
         }
         if (name == "charset") {
             if (seenCharset) return false;

@@ -12,8 +12,9 @@ namespace platform::maildir {
 
 enum class TransferEncoding { Identity, Base64, QuotedPrintable };
 
-// A Content-Type value. A missing field is text/plain; "text" (or "text/") with no subtype is
-// read as text/plain too, as MIME readers default it, instead of as an unknown type.
+// A Content-Type value. A missing field is text/plain; a type with no subtype ("text",
+// "text/", "application-x-gzip") is read as text/plain too, as MIME readers default a type
+// they cannot read, instead of as an unknown type.
 struct MediaType {
     std::string type;     // lower case
     std::string subtype;  // lower case
@@ -23,10 +24,11 @@ struct MediaType {
     bool is(std::string_view wantedType, std::string_view wantedSubtype) const {
         return type == wantedType && subtype == wantedSubtype;
     }
-    bool isPlainText() const { return type == "text" && (subtype == "plain" || subtype.empty()); }
+    bool isPlainText() const { return type == "text" && subtype == "plain"; }
 };
 
-// False when the value is not in a plain form (the type is then unknown).
+// False when the value is not in a plain form (the type is then unknown): comments, quoted
+// pairs, RFC 2231 parameters, a repeated charset or boundary.
 bool readMediaType(std::string_view value, MediaType& media);
 // False for an encoding other than 7bit, 8bit, binary, base64 and quoted-printable.
 bool readTransferEncoding(std::string_view value, TransferEncoding& encoding);

@@ -33,15 +33,15 @@ std::string lowered(const char* text) {
     return out;
 }
 
-// Whether a part GMime parsed is the text part sought. GMime takes "text" without a subtype
-// for an unknown type; it is read from the field itself as text/plain, as the locator does.
+// Whether a part GMime parsed is the text part sought. GMime takes a type without a subtype
+// for an unknown one; it is read from the field itself as text/plain, as the locator does.
 bool isTextPart(GMimeObject* object, bool html) {
     GMimeContentType* type = g_mime_object_get_content_type(object);
     if (type != nullptr && g_mime_content_type_is_type(type, "text", html ? "html" : "plain")) return true;
     if (html) return false;
     const char* raw = g_mime_object_get_header(object, "Content-Type");
     MediaType media;
-    return raw != nullptr && readMediaType(raw, media) && media.type == "text" && media.subtype.empty();
+    return raw != nullptr && readMediaType(raw, media) && media.isPlainText();
 }
 
 GMimeObject* findTextPart(GMimeObject* object, bool html, int depth) {

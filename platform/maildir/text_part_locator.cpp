@@ -36,6 +36,7 @@ public:
     Locator(std::string_view bytes, bool complete) : bytes_(bytes), complete_(complete) {}
 
     TextPartSearch run(std::size_t headerSize, TextPart& part) {
+        if (bytes_.empty()) return TextPartSearch::NoText;  // not a message at all
         PartFields fields;
         std::size_t contentStart = headerSize;
         if (!readFields(0, headerSize, fields, &contentStart)) return TextPartSearch::Unclear;

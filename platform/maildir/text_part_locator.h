@@ -8,7 +8,7 @@
 // boundaries that are prefixes of one another, parts cut off by the end of what was loaded),
 // so that the message is then left to GMime. Where GMime reads a message wrongly, it reads it
 // as it should be read instead, and the same rule is applied to GMime's parts (body_stream):
-// "text" without a subtype is text/plain, and a part whose header lines run into its text
+// a type without a subtype is text/plain, and a part whose header lines run into its text
 // with no blank line between them has that text as its content.
 #pragma once
 

@@ -17,6 +17,13 @@ constexpr std::size_t kMostBytes = std::size_t{4} << 20;
 // reading, once it has no room, until this many are taken: they wake each other once a
 // batch instead of once a file.
 constexpr std::size_t kBatch = 16;
+// A spare buffer keeps at most this much room: the few large files do not leave every spare
+// as large as they were.
+constexpr std::size_t kMostSpareCapacity = 64 * 1024;
+
+void emptyIfLarge(ReadAheadFile& file) {
+    if (file.bytes.capacity() > kMostSpareCapacity) std::vector<char>().swap(file.bytes);
+}
 
 }  // namespace
 
@@ -108,7 +115,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     for (;;) {
         const auto found = std::find_if(ready_.begin(), ready_.end(), [&](const auto& file) { return file->path == path; });
         if (found != ready_.end()) {
-            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) spare_.push_back(popReady());
+            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) {
+                spare_.push_back(popReady());
+                emptyIfLarge(*spare_.back());
+            }
             return popReady();
         }
         // Only the file being read now or next is waited for; anything else the caller reads
@@ -116,7 +126,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
         const bool coming = !done_ && (reading_ == path || (reading_.empty() && next_ < count_ && pathAt_(next_) == path));
         if (!coming) return nullptr;
         // What is ready comes before it: passed over.
-        while (!ready_.empty()) spare_.push_back(popReady());
+        while (!ready_.empty()) {
+            spare_.push_back(popReady());
+            emptyIfLarge(*spare_.back());
+        }
         takerWaiting_ = true;
         takerWakes_.wait(lock);
         takerWaiting_ = false;
@@ -134,6 +147,7 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::popReady() {
 
 void FileReadAhead::giveBack(std::unique_ptr<ReadAheadFile> file) {
     if (file == nullptr) return;
+    emptyIfLarge(*file);
     std::lock_guard lock(mutex_);
     if (spare_.size() < kMostFiles) spare_.push_back(std::move(file));
 }

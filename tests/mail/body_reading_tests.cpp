@@ -138,6 +138,11 @@ TEST(BodyLocator, CommonShapesAreReadAsGMimeReadsThem) {
         {"no text part at all", multipart("mixed", "z", "--z\n" + attachment + "--z--\n")},
         {"a boundary that never appears", multipart("mixed", "never", "just text\n")},
         {"a single part without a header", "\nonly a body\n"},
+        {"a type ending in a semicolon", kHead + "Content-Type: text/plain;\nContent-Transfer-Encoding: base64\n\n"
+                                                 "c2VtaWNvbG9u\n"},
+        {"an unquoted boundary with '=' in it",
+         kHead + "Content-Type: multipart/alternative;\n  boundary=----=_Part_1_2.3\n\n------=_Part_1_2.3\n"
+                 "Content-Type: text/plain; charset = \"utf-8\" ;\n\nJava mail\n------=_Part_1_2.3--\n"},
         {"a single html part in ISO-8859-2",
          kHead + "Content-Type: text/html; charset=iso-8859-2\n\n<div>\xB3\xF3\x64\xBC</div>\n"},
     };
@@ -196,6 +201,8 @@ TEST(BodyReading, TextComesOutOfMailThatIsReadWronglyElsewhere) {
         std::u16string expected;
     } cases[] = {
         {"\"text\" without a subtype", mailText({"Content-Type: text; charset=us-ascii"}, "hello\n"), u"hello\n"},
+        {"a type with no subtype at all", mailText({"Content-Type: application-x-gzip; name=\"d.gz\""}, "blah\n"),
+         u"blah\n"},
         {"\"text/\" inside a multipart",
          mailText({"Content-Type: multipart/mixed; boundary=b"}, "--b\nContent-Type: text/\n\ninside\n--b--\n"),
          u"inside"},
