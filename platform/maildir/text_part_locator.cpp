@@ -200,8 +200,11 @@ private:
             if (encoding != TransferEncoding::Identity) return Step::Unclear;
             return multipart(media, contentStart, depth);
         }
-        if (media.type == "message") {
-            if (media.subtype != "rfc822" || encoding != TransferEncoding::Identity) return Step::Unclear;
+        // GMime reads these three as messages; any other message type but a partial one (a
+        // delivery status, a report) is a leaf to it, as to the locator.
+        if (media.is("message", "partial")) return Step::Unclear;
+        if (media.is("message", "rfc822") || media.is("message", "news") || media.is("message", "global")) {
+            if (encoding != TransferEncoding::Identity) return Step::Unclear;
             PartFields inner;
             std::size_t innerContent = 0;
             if (!readPartHeader(contentStart, false, inner, innerContent)) return Step::Unclear;

@@ -108,6 +108,11 @@ TEST(BodyLocator, CommonShapesAreReadAsGMimeReadsThem) {
                  "Content-Description: Notification\nContent-Type: text/plain\n\nCould not be delivered.\n--r\n"
                  "Content-Type: message/delivery-status\n\nReporting-MTA: dns; mx\n\nAction: failed\n--r\n"
                  "Content-Type: text/rfc822-headers\n\nSubject: lost\n--r--\n"},
+        {"delivery report without its text: the returned message's",
+         kHead + "Content-Type: multipart/report; report-type=delivery-status; boundary=\"r\"\n\n--r\n"
+                 "Content-Type: message/delivery-status\n\nReporting-MTA: dns; mx\n\nAction: failed\n--r\n"
+                 "Content-Type: message/disposition-notification\n\nFinal-Recipient: x\n--r\n"
+                 "Content-Type: message/global\n\nSubject: lost\n\nreturned text\n--r--\n"},
         {"CRLF throughout",
          "From: a@example.com\r\nContent-Type: multipart/alternative; boundary=c\r\n\r\n--c\r\n"
          "Content-Type: text/plain\r\n\r\nline one\r\nline two\r\n\r\n--c\r\nContent-Type: text/html\r\n\r\n<p>h</p>\r\n"
