@@ -37,12 +37,16 @@ public:
 
     TextPartSearch run(std::size_t headerSize, TextPart& part) {
         if (bytes_.empty()) return TextPartSearch::NoText;  // not a message at all
+        part.lenient = false;
         PartFields fields;
         std::size_t contentStart = headerSize;
         if (!readFields(0, headerSize, fields, &contentStart)) return TextPartSearch::Unclear;
-        switch (entity(fields, contentStart, false, 0)) {
+        const Step step = entity(fields, contentStart, false, 0);
+        part.lenient = lenient_;
+        switch (step) {
         case Step::Found:
-            part = found_;
+            part.content = found_.content;
+            part.form = found_.form;
             return TextPartSearch::Found;
         case Step::Unclear:
             return TextPartSearch::Unclear;
@@ -50,7 +54,8 @@ public:
             break;
         }
         if (!hasHtml_) return TextPartSearch::NoText;
-        part = html_;
+        part.content = html_.content;
+        part.form = html_.form;
         return TextPartSearch::Found;
     }
 
@@ -146,7 +151,7 @@ private:
     // to where the content begins. A line that is not a header field ends the block (the part
     // has no blank line after its header) and begins the content. False when the block is not
     // plain enough, or a boundary comes before its end.
-    bool readPartHeader(std::size_t at, bool tolerant, PartFields& fields, std::size_t& contentStart) const {
+    bool readPartHeader(std::size_t at, bool tolerant, PartFields& fields, std::size_t& contentStart) {
         std::size_t line = at;
         Boundary boundary;
         while (line < bytes_.size()) {
@@ -170,6 +175,7 @@ private:
                     while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
                     if (colon != kNoLine && !name.empty() && name.find_first_of(" \t") == kNoLine) return false;
                     if (!tolerant) return false;
+                    lenient_ = true;
                     contentStart = line;
                     return readFields(at, line, fields);
                 }
@@ -273,6 +279,7 @@ private:
     TextPart found_;
     TextPart html_;
     bool hasHtml_ = false;
+    bool lenient_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ enum class TextPartSearch { Found, NoText, Unclear };
 struct TextPart {
     std::string_view content;  // still in its transfer encoding
     BodyForm form;
+    // A part's header ran into its text with no blank line, which GMime reads otherwise
+    // (set whatever the search found).
+    bool lenient = false;
 };
 
 // Looks in message (its header block is the first headerSize bytes); complete is false when
