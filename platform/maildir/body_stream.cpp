@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/maildir/base64_decoder.h"
@@ -115,8 +116,69 @@ private:
     char buffer_[8192];
 };
 
-struct FilterRelease {
-    void operator()(GMimeFilter* filter) const { g_object_unref(filter); }
+// Charset converters kept for the next body in the same charset: opening one opens an iconv
+// conversion, which loads and looks up a module each time, and the charsets of a mailbox are few.
+class ConverterCache {
+public:
+    ~ConverterCache() {
+        for (Entry& entry : entries_) g_object_unref(entry.filter);
+    }
+
+    // A converter from charset to UTF-8, ready for a new text; null when iconv has none.
+    GMimeFilter* take(const std::string& charset) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].charset == charset) {
+                GMimeFilter* filter = entries_[i].filter;
+                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+                return filter;
+            }
+        }
+        for (const std::string& name : unknown_) {
+            if (name == charset) return nullptr;
+        }
+        ensureGMime();
+        GMimeFilter* filter = g_mime_filter_charset_new(charset.c_str(), "UTF-8");
+        if (filter == nullptr && unknown_.size() < kMostKept) unknown_.push_back(charset);
+        return filter;
+    }
+
+    void giveBack(const std::string& charset, GMimeFilter* filter) {
+        g_mime_filter_reset(filter);
+        if (entries_.size() == kMostKept) {
+            g_object_unref(entries_.front().filter);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({charset, filter});
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 8;
+    struct Entry {
+        std::string charset;
+        GMimeFilter* filter;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::string> unknown_;  // charsets iconv has no converter for
+};
+
+thread_local ConverterCache converters;
+
+// A converter taken from the cache, given back when done with.
+class Converter {
+public:
+    explicit Converter(const std::string& charset) : charset_(charset), filter_(converters.take(charset)) {}
+    ~Converter() {
+        if (filter_ != nullptr) converters.giveBack(charset_, filter_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    GMimeFilter* get() const { return filter_; }
+    explicit operator bool() const { return filter_ != nullptr; }
+
+private:
+    std::string charset_;
+    GMimeFilter* filter_;
 };
 
 // Undoes a text part's transfer encoding piece by piece, by decoders that read as GMime's do,
@@ -136,8 +198,8 @@ public:
             utf8_.reset(new char[2 * (piece + 2)]);
         } else if (!isUtf8OrAscii(form_.charset)) {
             // A charset iconv does not know is read as UTF-8, so that its ASCII text is found.
-            ensureGMime();
-            converter_.reset(g_mime_filter_charset_new(form_.charset.c_str(), "UTF-8"));
+            converter_ = std::make_unique<Converter>(form_.charset);
+            if (!*converter_) converter_.reset();
         }
     }
 
@@ -162,8 +224,8 @@ private:
         char* in = const_cast<char*>(text.data());
         char* out = nullptr;
         std::size_t outSize = 0, outPrespace = 0;
-        if (last) g_mime_filter_complete(converter_.get(), in, text.size(), 0, &out, &outSize, &outPrespace);
-        else g_mime_filter_filter(converter_.get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        if (last) g_mime_filter_complete(converter_->get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        else g_mime_filter_filter(converter_->get(), in, text.size(), 0, &out, &outSize, &outPrespace);
         return std::string_view(out, outSize);
     }
 
@@ -196,7 +258,7 @@ private:
     std::unique_ptr<char[]> decoded_;
     std::unique_ptr<char[]> utf8_;
     bool latin1_ = false;
-    std::unique_ptr<GMimeFilter, FilterRelease> converter_;
+    std::unique_ptr<Converter> converter_;
 };
 
 // The content of a text part held in memory (only that part's bytes are copied).
