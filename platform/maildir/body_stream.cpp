@@ -407,6 +407,12 @@ IStream* parsedBodyStream(GMimeStream* stream) {
         return nullptr;
     }
     const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+    // A part taken for text by its field alone: GMime kept none of its parameters.
+    MediaType media;
+    const char* field = g_mime_object_get_header(part, "Content-Type");
+    if (!g_mime_content_type_is_type(g_mime_object_get_content_type(part), "text", "*") && field != nullptr &&
+        readMediaType(field, media))
+        charset = media.charset.empty() ? nullptr : media.charset.c_str();
     if (encoding == GMIME_CONTENT_ENCODING_UUENCODE)
         return new BodyStream(std::make_unique<GMimeContent>(message, uudecodedContent(raw, charset)), html);
     BodyForm form;
