@@ -25,6 +25,11 @@ std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
     return dir;
 }
 
+// Whether the bytes hold the blank line that ends a header.
+bool holdsBlankLine(std::string_view bytes) {
+    return bytes.find("\n\n") != std::string_view::npos || bytes.find("\n\r\n") != std::string_view::npos;
+}
+
 // Every entry id an object is asked to open must be one of ours.
 bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& target) {
     return decodeEntryId(bytes, size, target) && target.kind == kind;
@@ -204,13 +209,12 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     path.append("/").append(target.message);
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
-    std::size_t headerSize = headerBlockSize(file->bytes);
-    if (file->shortened && headerSize == file->bytes.size()) {
+    if (file->shortened && !holdsBlankLine(file->bytes)) {
         // A header longer than what was read of the file.
         file = loadWholeMessageFile(path);
         if (file == nullptr) return nullptr;
-        headerSize = headerBlockSize(file->bytes);
     }
+    const std::size_t headerSize = headerBlockSize(file->bytes);
     const std::string_view block = file->bytes.substr(0, headerSize);
     const HeaderFields fields = scanHeaderFields(block);
     MessageHeaders headers;  // moved from as the properties are made
