@@ -252,6 +252,12 @@ private:
         std::size_t line = 0;
         bool found = nextBoundary(contentStart, line, boundary);  // past the preface
         while (found && boundary.level == mine && !boundary.closing) {
+            if (boundary.next >= bytes_.size()) {
+                // A boundary with nothing after it opens no part.
+                boundaries_.pop_back();
+                cursor_ = bytes_.size();
+                return Step::Go;
+            }
             PartFields fields;
             std::size_t partContent = 0;
             if (!readPartHeader(boundary.next, true, fields, partContent)) return Step::Unclear;

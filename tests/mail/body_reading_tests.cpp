@@ -140,6 +140,9 @@ TEST(BodyLocator, CommonShapesAreReadAsGMimeReadsThem) {
         {"quoted-printable ending in a soft break",
          multipart("mixed", "q", "--q\nContent-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n\n"
                    "end=\n--q--\n")},
+        {"a boundary with nothing after it", multipart("alternative", "z", "preface\n--z\n")},
+        {"a boundary with a header and nothing after it",
+         multipart("alternative", "z", "--z\nContent-Type: text/html\n")},
         {"no text part at all", multipart("mixed", "z", "--z\n" + attachment + "--z--\n")},
         {"a boundary that never appears", multipart("mixed", "never", "just text\n")},
         {"a single part without a header", "\nonly a body\n"},
