@@ -1,7 +1,8 @@
 // One message of a Maildir with the input as its bytes, read as the email search and the
 // message view read it: every property, the recipient table and the whole body stream. The
 // light header reader, wherever it takes the input's header, must read what the full reader
-// reads; a difference aborts.
+// reads, and the body found in memory by the locator must be GMime's, whenever the locator
+// reads the message without leniency and GMime may read it at all; a difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +10,11 @@
 #include <string_view>
 
 #include "fuzz/scratch_folder.h"
+#include "platform/maildir/body_stream.h"
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
+#include "platform/maildir/recursion_guard.h"
+#include "platform/maildir/text_part_locator.h"
 #include "platform/maildir/message_store_mount.h"
 #include "platform/maildir/plain_headers.h"
 #include "tests/mail/mail_fixture.h"
@@ -41,6 +45,32 @@ void checkLightReaderAgrees(std::string_view bytes) {
     }
 }
 
+std::string readAll(platform::IStream* stream) {
+    if (stream == nullptr) return "no body";
+    std::string bytes;
+    char buffer[1023];
+    platform::ULONG got = 0;
+    do {
+        stream->Read(buffer, sizeof buffer, &got);
+        bytes.append(buffer, got);
+    } while (got == sizeof buffer);
+    stream->Release();
+    return bytes;
+}
+
+void compareWithGMime(const uint8_t* data, std::size_t size) {
+    using namespace platform::maildir;
+    const std::string message(reinterpret_cast<const char*>(data), size);
+    TextPart part;
+    const TextPartSearch search = locateTextPart(message, headerBlockSize(message), true, part);
+    if (search == TextPartSearch::Unclear || part.lenient || hasRecursionHazard(message)) return;
+    LoadedFile file;
+    file.generation = 1;
+    file.bytes = message;
+    file.complete = true;
+    if (readAll(openBodyStream(file, "")) != readAll(openParsedBodyStream(file, ""))) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -56,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzing::emptyFolder(cur);
     fuzzing::writeWholeFile(cur + "/" + std::to_string(++counter) + ".fuzz:2,S", data, size);
     testing_support::readAllMessages();
+    compareWithGMime(data, size);
     return 0;
 }

@@ -69,4 +69,15 @@ std::size_t Base64Decoder::feed(const char* text, std::size_t size, unsigned cha
     return static_cast<std::size_t>(out - start);
 }
 
+std::size_t Base64Decoder::finish(unsigned char* out) {
+    std::size_t written = 0;
+    if (!ended_ && count_ == 2) out[written++] = static_cast<unsigned char>(saved_ >> 4);
+    if (!ended_ && count_ == 3) {
+        out[written++] = static_cast<unsigned char>(saved_ >> 10);
+        out[written++] = static_cast<unsigned char>(saved_ >> 2);
+    }
+    ended_ = true;
+    return written;
+}
+
 }  // namespace platform::maildir

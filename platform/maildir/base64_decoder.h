@@ -1,6 +1,7 @@
-// Base64 decoding fed in pieces, reading exactly as GMime's decoder reads: characters
-// outside the alphabet are passed over, and the first "=" ends the data (what its quartet
-// holds so far is kept, everything after it is ignored).
+// Base64 decoding fed in pieces, reading as GMime's decoder reads: characters outside the
+// alphabet are passed over, and the first "=" ends the data (what its quartet holds so far is
+// kept, everything after it is ignored). Unlike GMime's, data that ends without its padding
+// keeps the whole bytes of its last quartet too.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ public:
     // Writes the bytes of the complete quartets (and of a quartet closed by "=") to out,
     // which has room for size bytes; returns how many were written.
     std::size_t feed(const char* text, std::size_t size, unsigned char* out);
+    // Ends the data: the whole bytes of a quartet left open (up to two) go to out.
+    std::size_t finish(unsigned char* out);
 
 private:
     uint32_t saved_ = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/maildir/base64_decoder.h"
@@ -20,65 +21,68 @@
 #include "platform/maildir/maildir_layout.h"
 #include "platform/maildir/quoted_printable_decoder.h"
 #include "platform/maildir/recursion_guard.h"
+#include "platform/maildir/text_part_locator.h"
 #include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
 
 namespace {
 
-// Deeper nesting than this is not a real message; its parts are not looked into.
-constexpr int kMaxDepth = 32;
+std::string lowered(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
-GMimeObject* findTextPart(GMimeObject* object, const char* subtype, int depth) {
-    if (object == nullptr || depth > kMaxDepth) return nullptr;
+// Whether a part GMime parsed is the text part sought. GMime takes a type without a subtype
+// for an unknown one; it is read from the field itself as text/plain, as the locator does.
+bool isTextPart(GMimeObject* object, bool html) {
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    if (type != nullptr && g_mime_content_type_is_type(type, "text", html ? "html" : "plain")) return true;
+    if (html) return false;
+    const char* raw = g_mime_object_get_header(object, "Content-Type");
+    MediaType media;
+    return raw != nullptr && readMediaType(raw, media) && media.isPlainText();
+}
+
+GMimeObject* findTextPart(GMimeObject* object, bool html, int depth) {
+    if (object == nullptr || depth > kMaxPartDepth) return nullptr;
     if (GMIME_IS_MULTIPART(object)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         const int count = g_mime_multipart_get_count(multipart);
         for (int i = 0; i < count; ++i)
-            if (GMimeObject* found = findTextPart(g_mime_multipart_get_part(multipart, i), subtype, depth + 1))
+            if (GMimeObject* found = findTextPart(g_mime_multipart_get_part(multipart, i), html, depth + 1))
                 return found;
         return nullptr;
     }
     if (GMIME_IS_MESSAGE_PART(object)) {
         GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-        return inner != nullptr ? findTextPart(g_mime_message_get_mime_part(inner), subtype, depth + 1) : nullptr;
+        return inner != nullptr ? findTextPart(g_mime_message_get_mime_part(inner), html, depth + 1) : nullptr;
     }
-    if (GMIME_IS_PART(object)) {
-        GMimeContentType* type = g_mime_object_get_content_type(object);
-        if (type != nullptr && g_mime_content_type_is_type(type, "text", subtype)) return object;
-    }
-    return nullptr;
+    return GMIME_IS_PART(object) && isTextPart(object, html) ? object : nullptr;
 }
 
-bool isUtf8OrAscii(const char* charset) {
-    for (const char* same : {"utf-8", "utf8", "us-ascii", "ascii"})
-        if (g_ascii_strcasecmp(charset, same) == 0) return true;
-    return false;
-}
-
-// The part's content as UTF-8: its transfer encoding undone, its charset converted. A charset
-// that cannot be converted is read as UTF-8, so that its ASCII text can still be found.
-GMimeStream* decodedContent(GMimeObject* part) {
+// The part's content stream as it stands in the message, still encoded; null when it has none.
+GMimeStream* rawContent(GMimeObject* part, GMimeContentEncoding& encoding) {
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
     if (content == nullptr) return nullptr;
     GMimeStream* raw = g_mime_data_wrapper_get_stream(content);
     if (raw == nullptr) return nullptr;
     g_mime_stream_reset(raw);
+    encoding = g_mime_data_wrapper_get_encoding(content);
+    g_object_ref(raw);
+    return raw;
+}
+
+// Uuencoded content, which only GMime's filter decodes, as UTF-8 (its charset converted).
+GMimeStream* uudecodedContent(GMimeStream* raw, const char* charset) {
     GMimeStream* filtered = g_mime_stream_filter_new(raw);
-    switch (g_mime_data_wrapper_get_encoding(content)) {
-    case GMIME_CONTENT_ENCODING_BASE64:
-    case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
-    case GMIME_CONTENT_ENCODING_UUENCODE: {
-        GMimeFilter* decoder = g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE);
-        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), decoder);
-        g_object_unref(decoder);
-        break;
-    }
-    default:
-        break;
-    }
-    const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
-    if (charset != nullptr && !isUtf8OrAscii(charset)) {
+    g_object_unref(raw);
+    GMimeFilter* decoder = g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_UUENCODE, FALSE);
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), decoder);
+    g_object_unref(decoder);
+    if (charset != nullptr && !isUtf8OrAscii(lowered(charset))) {
         if (GMimeFilter* converter = g_mime_filter_charset_new(charset, "UTF-8")) {
             g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), converter);
             g_object_unref(converter);
@@ -113,40 +117,118 @@ private:
     char buffer_[8192];
 };
 
-// A single-part body held in memory, its transfer encoding undone piece by piece so that a
-// long body costs only what is read of it, by decoders that read as GMime's do.
-class MemoryContent final : public ContentSource {
+// Charset converters kept for the next body in the same charset: opening one opens an iconv
+// conversion, which loads and looks up a module each time, and the charsets of a mailbox are few.
+class ConverterCache {
 public:
-    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), form_(form) {
-        // Buffers as large as a piece of this body can need, no larger: most bodies are short.
-        const std::size_t piece = std::min(kPiece, raw_.size());
-        if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece]);
-        if (form_.encoding == TransferEncoding::QuotedPrintable) decoded_.reset(new char[piece + 2]);
-        if (form_.latin1) utf8_.reset(new char[2 * (piece + 2)]);
+    ~ConverterCache() {
+        for (Entry& entry : entries_) g_object_unref(entry.filter);
     }
-    std::string_view next() override {
-        for (;;) {
-            if (ended_) return {};
-            const std::size_t size = std::min(kPiece, raw_.size() - at_);
-            const std::string_view raw = std::string_view(raw_).substr(at_, size);
-            at_ += size;
-            const bool last = at_ == raw_.size();
-            ended_ = last;
-            std::string_view decoded = raw;
-            if (form_.encoding == TransferEncoding::Base64) {
-                auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
-                decoded = std::string_view(decoded_.get(), base64_.feed(raw.data(), raw.size(), out));
-            } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
-                decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
+
+    // A converter from charset to UTF-8, ready for a new text; null when iconv has none.
+    GMimeFilter* take(const std::string& charset) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].charset == charset) {
+                GMimeFilter* filter = entries_[i].filter;
+                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+                return filter;
             }
-            if (form_.latin1) decoded = widenedLatin1(decoded);
-            // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
-            if (!decoded.empty() || last) return decoded;
         }
+        for (const std::string& name : unknown_) {
+            if (name == charset) return nullptr;
+        }
+        ensureGMime();
+        GMimeFilter* filter = g_mime_filter_charset_new(charset.c_str(), "UTF-8");
+        if (filter == nullptr && unknown_.size() < kMostKept) unknown_.push_back(charset);
+        return filter;
+    }
+
+    void giveBack(const std::string& charset, GMimeFilter* filter) {
+        g_mime_filter_reset(filter);
+        if (entries_.size() == kMostKept) {
+            g_object_unref(entries_.front().filter);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({charset, filter});
     }
 
 private:
+    static constexpr std::size_t kMostKept = 8;
+    struct Entry {
+        std::string charset;
+        GMimeFilter* filter;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::string> unknown_;  // charsets iconv has no converter for
+};
+
+thread_local ConverterCache converters;
+
+// A converter taken from the cache, given back when done with.
+class Converter {
+public:
+    explicit Converter(const std::string& charset) : charset_(charset), filter_(converters.take(charset)) {}
+    ~Converter() {
+        if (filter_ != nullptr) converters.giveBack(charset_, filter_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    GMimeFilter* get() const { return filter_; }
+    explicit operator bool() const { return filter_ != nullptr; }
+
+private:
+    std::string charset_;
+    GMimeFilter* filter_;
+};
+
+// Undoes a text part's transfer encoding piece by piece, by decoders that read as GMime's do,
+// and converts its charset to UTF-8 by GMime's own filter: UTF-8 out of raw pieces of at most
+// kPiece bytes.
+class PartDecoder {
+public:
     static constexpr std::size_t kPiece = 8192;
+
+    PartDecoder(const BodyForm& form, std::size_t largestPiece) : form_(form) {
+        // Buffers as large as a piece of this body can need, no larger: most bodies are short.
+        const std::size_t piece = std::min(kPiece, largestPiece);
+        if (form_.encoding == TransferEncoding::Base64) decoded_.reset(new char[piece + 2]);
+        if (form_.encoding == TransferEncoding::QuotedPrintable) decoded_.reset(new char[piece + 2]);
+        latin1_ = isLatin1(form_.charset);
+        if (latin1_) {
+            utf8_.reset(new char[2 * (piece + 2)]);
+        } else if (!isUtf8OrAscii(form_.charset)) {
+            // A charset iconv does not know is read as UTF-8, so that its ASCII text is found.
+            converter_ = std::make_unique<Converter>(form_.charset);
+            if (!*converter_) converter_.reset();
+        }
+    }
+
+    std::string_view decode(std::string_view raw, bool last) {
+        std::string_view decoded = raw;
+        if (form_.encoding == TransferEncoding::Base64) {
+            auto* out = reinterpret_cast<unsigned char*>(decoded_.get());
+            std::size_t size = base64_.feed(raw.data(), raw.size(), out);
+            if (last) size += base64_.finish(out + size);
+            decoded = std::string_view(decoded_.get(), size);
+        } else if (form_.encoding == TransferEncoding::QuotedPrintable) {
+            decoded = std::string_view(decoded_.get(), quoted_.feed(raw.data(), raw.size(), last, decoded_.get()));
+        }
+        if (latin1_) decoded = widenedLatin1(decoded);
+        else if (converter_) decoded = converted(decoded, last);
+        return decoded;
+    }
+
+private:
+    std::string_view converted(std::string_view text, bool last) {
+        // The filter reads from the buffer without writing to it; its output is its own.
+        char* in = const_cast<char*>(text.data());
+        char* out = nullptr;
+        std::size_t outSize = 0, outPrespace = 0;
+        if (last) g_mime_filter_complete(converter_->get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        else g_mime_filter_filter(converter_->get(), in, text.size(), 0, &out, &outSize, &outPrespace);
+        return std::string_view(out, outSize);
+    }
 
     // ISO-8859-1 is the first 256 code points: each byte above ASCII is two bytes of UTF-8.
     std::string_view widenedLatin1(std::string_view text) {
@@ -171,14 +253,68 @@ private:
         return std::string_view(utf8_.get(), static_cast<std::size_t>(out - utf8_.get()));
     }
 
-    std::string raw_;
     BodyForm form_;
     Base64Decoder base64_;
     QuotedPrintableDecoder quoted_;
-    std::size_t at_ = 0;
-    bool ended_ = false;
     std::unique_ptr<char[]> decoded_;
     std::unique_ptr<char[]> utf8_;
+    bool latin1_ = false;
+    std::unique_ptr<Converter> converter_;
+};
+
+// The content of a text part held in memory (only that part's bytes are copied).
+class MemoryContent final : public ContentSource {
+public:
+    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), decoder_(form, raw.size()) {}
+    std::string_view next() override {
+        for (;;) {
+            if (ended_) return {};
+            const std::size_t size = std::min(PartDecoder::kPiece, raw_.size() - at_);
+            const std::string_view raw = std::string_view(raw_).substr(at_, size);
+            at_ += size;
+            ended_ = at_ == raw_.size();
+            const std::string_view decoded = decoder_.decode(raw, ended_);
+            // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
+            if (!decoded.empty() || ended_) return decoded;
+        }
+    }
+
+private:
+    std::string raw_;
+    PartDecoder decoder_;
+    std::size_t at_ = 0;
+    bool ended_ = false;
+};
+
+// The still encoded content of a part GMime parsed, decoded as the locator's parts are.
+class ParsedContent final : public ContentSource {
+public:
+    ParsedContent(GMimeMessage* message, GMimeStream* raw, const BodyForm& form)
+        : message_(message), raw_(raw), decoder_(form, PartDecoder::kPiece) {}
+    ~ParsedContent() override {
+        g_object_unref(raw_);
+        g_object_unref(message_);
+    }
+    ParsedContent(const ParsedContent&) = delete;
+    ParsedContent& operator=(const ParsedContent&) = delete;
+
+    std::string_view next() override {
+        while (!ended_) {
+            const ssize_t got = g_mime_stream_read(raw_, buffer_, sizeof buffer_);
+            ended_ = got <= 0;
+            const std::string_view decoded =
+                decoder_.decode(std::string_view(buffer_, got > 0 ? static_cast<std::size_t>(got) : 0), ended_);
+            if (!decoded.empty()) return decoded;
+        }
+        return {};
+    }
+
+private:
+    GMimeMessage* message_;
+    GMimeStream* raw_;
+    PartDecoder decoder_;
+    char buffer_[PartDecoder::kPiece];
+    bool ended_ = false;
 };
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
@@ -260,17 +396,32 @@ IStream* parsedBodyStream(GMimeStream* stream) {
     if (message == nullptr) return nullptr;
     GMimeObject* top = g_mime_message_get_mime_part(message);
     bool html = false;
-    GMimeObject* part = findTextPart(top, "plain", 0);
+    GMimeObject* part = findTextPart(top, false, 0);
     if (part == nullptr) {
-        part = findTextPart(top, "html", 0);
+        part = findTextPart(top, true, 0);
         html = part != nullptr;
     }
-    GMimeStream* content = part != nullptr ? decodedContent(part) : nullptr;
-    if (content == nullptr) {
+    GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT;
+    GMimeStream* raw = part != nullptr ? rawContent(part, encoding) : nullptr;
+    if (raw == nullptr) {
         g_object_unref(message);
         return nullptr;
     }
-    return new BodyStream(std::make_unique<GMimeContent>(message, content), html);
+    const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+    // A part taken for text by its field alone: GMime kept none of its parameters.
+    MediaType media;
+    const char* field = g_mime_object_get_header(part, "Content-Type");
+    if (!g_mime_content_type_is_type(g_mime_object_get_content_type(part), "text", "*") && field != nullptr &&
+        readMediaType(field, media))
+        charset = media.charset.empty() ? nullptr : media.charset.c_str();
+    if (encoding == GMIME_CONTENT_ENCODING_UUENCODE)
+        return new BodyStream(std::make_unique<GMimeContent>(message, uudecodedContent(raw, charset)), html);
+    BodyForm form;
+    form.html = html;
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64) form.encoding = TransferEncoding::Base64;
+    if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
+    if (charset != nullptr) form.charset = lowered(charset);
+    return new BodyStream(std::make_unique<ParsedContent>(message, raw, form), html);
 }
 
 // The header given, then what follows `rest` in the stream (whose reference it takes).
@@ -289,15 +440,20 @@ GMimeStream* withHeader(const std::string& header, GMimeStream* stream, std::siz
 }  // namespace
 
 IStream* openBodyStream(const LoadedFile& file, const std::string& path) {
-    const std::size_t headerSize = headerBlockSize(file.bytes);
-    BodyForm form;
-    if (file.complete && readPlainBodyForm(scanHeaderFields(file.bytes.substr(0, headerSize)), form))
-        return openPlainBodyStream(file.bytes.substr(headerSize), form);
+    TextPart part;
+    switch (locateTextPart(file.bytes, headerBlockSize(file.bytes), file.complete, part)) {
+    case TextPartSearch::Found:
+        return openTextPartStream(part.content, part.form);
+    case TextPartSearch::NoText:
+        return nullptr;
+    case TextPartSearch::Unclear:
+        break;
+    }
     return openParsedBodyStream(file, path);
 }
 
-IStream* openPlainBodyStream(std::string_view body, const BodyForm& form) {
-    return new BodyStream(std::make_unique<MemoryContent>(body, form), form.html);
+IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
+    return new BodyStream(std::make_unique<MemoryContent>(content, form), form.html);
 }
 
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {

@@ -13,11 +13,11 @@
 namespace platform::maildir {
 
 // The body of the loaded file (path names it again when the file is larger than what was
-// loaded); null when the message has no text part. A message that is one text part in a
-// plain form is decoded straight from memory, any other is parsed with GMime.
+// loaded); null when the message has no text part. The text part is found in memory and
+// decoded from there when the locator can read the message; any other is parsed with GMime.
 IStream* openBodyStream(const LoadedFile& file, const std::string& path);
-// The body after the header of a message in a plain form (the bytes are copied).
-IStream* openPlainBodyStream(std::string_view body, const BodyForm& form);
+// The body of a text part's content (the bytes are copied).
+IStream* openTextPartStream(std::string_view content, const BodyForm& form);
 // The body of the loaded file, parsed with GMime.
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path);
 

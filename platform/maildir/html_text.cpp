@@ -1,14 +1,40 @@
 #include "platform/maildir/html_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
+
+#include "platform/maildir/html_entities.h"
 
 namespace platform::maildir {
 
 namespace {
 
 constexpr std::size_t kMaxTag = 64;
-constexpr std::size_t kMaxReference = 10;
+// The longest name of a reference ("CounterClockwiseContourIntegral") and then some.
+constexpr std::size_t kMaxReference = 32;
+
+// Browsers read the numeric references 128 to 159 as the Windows-1252 characters at those
+// places, as mail written on Windows means them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+constexpr bool entitiesSorted() {
+    for (std::size_t i = 1; i < std::size(kHtmlEntities); ++i)
+        if (!(kHtmlEntities[i - 1].name < kHtmlEntities[i].name)) return false;
+    return true;
+}
+static_assert(entitiesSorted(), "the references are looked up by a binary search");
+
+const HtmlEntity* namedReference(std::string_view name) {
+    const auto* end = std::end(kHtmlEntities);
+    const auto* found = std::lower_bound(std::begin(kHtmlEntities), end, name,
+                                         [](const HtmlEntity& entity, std::string_view key) { return entity.name < key; });
+    return found != end && found->name == name ? found : nullptr;
+}
 
 void appendUtf8(char32_t code, std::string& out) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
@@ -60,23 +86,29 @@ void HtmlText::endTag(std::string& out) {
 }
 
 void HtmlText::endReference(std::string& out, bool terminated) {
-    static const struct { const char* name; char32_t code; } kNamed[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
-        {"copy", 0xA9}, {"reg", 0xAE}, {"euro", 0x20AC}, {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013},
-    };
     char32_t code = 0;
+    char32_t second = 0;
+    bool known = false;
     if (terminated && reference_.size() > 1 && reference_[0] == '#') {
         const bool hex = reference_[1] == 'x' || reference_[1] == 'X';
         const std::string digits = reference_.substr(hex ? 2 : 1);
         char* end = nullptr;
         const unsigned long value = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-        if (!digits.empty() && end != nullptr && *end == 0) code = value > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(value);
+        if (!digits.empty() && end != nullptr && *end == 0 && std::isxdigit(static_cast<unsigned char>(digits[0]))) {
+            known = true;
+            if (value >= 0x80 && value <= 0x9F) code = kWindows1252High[value - 0x80];
+            else code = value > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(value);
+        }
     } else if (terminated) {
-        for (const auto& named : kNamed)
-            if (reference_ == named.name) code = named.code;
+        if (const HtmlEntity* entity = namedReference(reference_)) {
+            known = true;
+            code = entity->first;
+            second = entity->second;
+        }
     }
-    if (code != 0) {
+    if (known) {
         appendUtf8(code, out);
+        if (second != 0) appendUtf8(second, out);
     } else {
         // Not a reference after all: the text stands as written.
         out.push_back('&');
@@ -86,6 +118,38 @@ void HtmlText::endReference(std::string& out, bool terminated) {
     reference_.clear();
 }
 
+void HtmlText::tagCharacter(char c, std::string& out) {
+    if (quote_ != 0) {
+        // Inside a quoted attribute value nothing ends the tag but the closing quote.
+        if (c == quote_) quote_ = 0;
+        return;
+    }
+    if (c == '>') {
+        endTag(out);
+        state_ = State::Text;
+        return;
+    }
+    if ((c == '"' || c == '\'') && afterEquals_) {
+        quote_ = c;
+        afterEquals_ = false;
+        return;
+    }
+    if (c == '=') afterEquals_ = true;
+    else if (!std::isspace(static_cast<unsigned char>(c))) afterEquals_ = false;
+    if (!skipUntil_.empty() && tag_.empty() && c != '/') {
+        // Inside a script or a style only its end tag is a tag.
+        state_ = State::Text;
+        return;
+    }
+    if (tag_.size() < kMaxTag) {
+        tag_.push_back(c);
+        if (tag_ == "!--") {
+            tag_.clear();
+            state_ = State::Comment;
+        }
+    }
+}
+
 void HtmlText::feed(const char* bytes, std::size_t size, std::string& out) {
     for (std::size_t i = 0; i < size; ++i) {
         const char c = bytes[i];
@@ -93,6 +157,8 @@ void HtmlText::feed(const char* bytes, std::size_t size, std::string& out) {
         case State::Text:
             if (c == '<') {
                 state_ = State::Tag;
+                quote_ = 0;
+                afterEquals_ = false;
             } else if (!skipUntil_.empty()) {
             } else if (c == '&') {
                 state_ = State::Reference;
@@ -101,16 +167,7 @@ void HtmlText::feed(const char* bytes, std::size_t size, std::string& out) {
             }
             break;
         case State::Tag:
-            if (c == '>') {
-                endTag(out);
-                state_ = State::Text;
-            } else if (tag_.size() < kMaxTag) {
-                tag_.push_back(c);
-                if (tag_ == "!--") {
-                    tag_.clear();
-                    state_ = State::Comment;
-                }
-            }
+            tagCharacter(c, out);
             break;
         case State::Comment:
             // Only the last two characters matter for finding "-->".

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/maildir/header_block.h"
 #include "platform/maildir/maildir_layout.h"
@@ -23,6 +25,9 @@ struct SharedBuffer {
     std::unique_ptr<char[]> data;
     std::size_t capacity = 0;
     LoadedFile file;
+    // The read-ahead's buffer the loaded file lies in, given back at the next load; always
+    // one of the current read-ahead's.
+    std::unique_ptr<ReadAheadFile> held;
 };
 
 thread_local SharedBuffer shared;
@@ -51,47 +56,81 @@ bool writeTimeOf(const struct stat& info, FILETIME& utc) {
 
 thread_local FileReadAhead* readAhead = nullptr;
 
-// The file read into the shared buffer (size bytes of it) as the one just loaded.
-const LoadedFile* loaded(const struct stat& info, std::size_t size) {
+// The file read (size bytes of it, as far as limit) as the one just loaded.
+const LoadedFile* loaded(const struct stat& info, const char* data, std::size_t size, std::size_t limit) {
     LoadedFile& file = shared.file;
     file.generation = ++loads;
-    file.complete = static_cast<std::size_t>(info.st_size) <= kMessageFileLimit;
-    file.bytes = std::string_view(shared.data.get(), size);
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    file.complete = fileSize <= limit;
+    file.shortened = fileSize > limit && limit < kMessageFileLimit;
+    file.bytes = std::string_view(data, size);
     file.hasWriteTime = writeTimeOf(info, file.writeTime);
     return &file;
 }
 
+void letGoOfHeldFile() {
+    shared.file = LoadedFile{};
+    if (shared.held != nullptr && readAhead != nullptr) readAhead->giveBack(std::move(shared.held));
+    shared.held.reset();
+}
+
 }  // namespace
 
-void setMessageReadAhead(FileReadAhead* ahead) { readAhead = ahead; }
+void setMessageReadAhead(FileReadAhead* ahead) {
+    letGoOfHeldFile();
+    readAhead = ahead;
+}
 
 FileReadAhead* messageReadAhead() { return readAhead; }
 
-const LoadedFile* loadMessageFile(const std::string& path) {
-    shared.file = LoadedFile{};
-    if (readAhead != nullptr) {
-        if (std::unique_ptr<ReadAheadFile> read = readAhead->take(path)) {
-            const std::size_t size = read->bytes.size();
-            const LoadedFile* file = nullptr;
-            if (read->opened) {
-                char* data = reserve(size == 0 ? 1 : size);
-                if (size > 0) std::memcpy(data, read->bytes.data(), size);
-                file = loaded(read->info, size);
-            }
-            readAhead->giveBack(std::move(read));
-            return file;
-        }
-    }
+void wantWholeMessageFiles() {
+    if (readAhead != nullptr) readAhead->setLimit(kMessageFileLimit);
+}
+
+namespace {
+
+const LoadedFile* readMessageFile(const std::string& path, std::size_t limit) {
     struct stat info {};
     const int fd = openRegularFile(path, &info);
     if (fd < 0) return nullptr;
     // The size from the status is trusted: a file that changes meanwhile is read as it was
     // then, as far as it goes, and no read is spent only to meet its end.
     const auto fileSize = static_cast<std::size_t>(info.st_size);
-    const std::size_t wanted = fileSize < kMessageFileLimit ? fileSize : kMessageFileLimit;
-    const std::size_t size = readUpTo(fd, reserve(wanted == 0 ? 1 : wanted), wanted);
+    const std::size_t wanted = fileSize < limit ? fileSize : limit;
+    char* data = reserve(wanted == 0 ? 1 : wanted);
+    const std::size_t size = readUpTo(fd, data, wanted);
     ::close(fd);
-    return loaded(info, size);
+    return loaded(info, data, size, limit);
+}
+
+}  // namespace
+
+const LoadedFile* loadMessageFile(const std::string& path) {
+    letGoOfHeldFile();
+    const std::size_t limit = readAhead != nullptr ? readAhead->limit() : kMessageFileLimit;
+    if (readAhead != nullptr) {
+        if (std::unique_ptr<ReadAheadFile> read = readAhead->take(path)) {
+            if (!read->opened) {
+                readAhead->giveBack(std::move(read));
+                return nullptr;
+            }
+            const auto fileSize = static_cast<std::size_t>(read->info.st_size);
+            const std::size_t size = read->bytes.size();
+            // Read ahead before the limit was raised: read again below, as far as it is now.
+            if (size < std::min(fileSize, limit)) {
+                readAhead->giveBack(std::move(read));
+                return readMessageFile(path, limit);
+            }
+            shared.held = std::move(read);
+            return loaded(shared.held->info, shared.held->bytes.data(), size, size < fileSize ? size : fileSize);
+        }
+    }
+    return readMessageFile(path, limit);
+}
+
+const LoadedFile* loadWholeMessageFile(const std::string& path) {
+    letGoOfHeldFile();
+    return readMessageFile(path, kMessageFileLimit);
 }
 
 const LoadedFile* loadedFile(uint64_t generation) {

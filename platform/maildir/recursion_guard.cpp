@@ -25,9 +25,17 @@ bool isAddressHeader(std::string_view name) {
 }  // namespace
 
 void RecursionHazardScan::feed(std::string_view bytes) {
-    for (char c : bytes) {
-        if (hazardous_) return;
-        step(c);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end && !hazardous_) {
+        if (skipping_) {
+            // The rest of a line no guard looks at: only its end is of interest.
+            const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            if (newline == nullptr) return;
+            at = static_cast<const char*>(newline);
+            skipping_ = false;
+        }
+        step(*at++);
     }
 }
 
@@ -66,10 +74,13 @@ void RecursionHazardScan::step(char c) {
         } else if (c == ':') {
             classifyHeader();
             place_ = Place::Value;
-        } else if (nameLength_ < sizeof name_) {
+            skipping_ = !addressHeader_ && !typeHeader_;
+        } else if (nameLength_ < sizeof name_ && c != ' ' && c != '\t') {
             name_[nameLength_++] = lower(c);
         } else {
-            nameLength_ = sizeof name_ + 1;  // too long for any header of interest
+            // Too long for a header of interest, or not a header name at all (a line of a body).
+            place_ = Place::Value;
+            skipping_ = true;
         }
         return;
     case Place::Value:
@@ -84,6 +95,7 @@ void RecursionHazardScan::step(char c) {
             type_[typeLength_++] = lower(c);
             if (typeLength_ == sizeof type_) countNestingType();
         }
+        skipping_ = !addressHeader_ && !(typeHeader_ && !typeCounted_);
         return;
     }
 }

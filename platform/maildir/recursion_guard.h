@@ -10,7 +10,9 @@
 namespace platform::maildir {
 
 // Looks at a message's bytes as they arrive, chunk by chunk, for more nesting than any real
-// message has: group separators in one address header, or multipart and message parts.
+// message has: group separators in one address header, or multipart and message parts. Only
+// the names of lines and the values of address and Content-Type fields are looked at; the
+// rest of every other line is passed over at the speed of a search for its end.
 class RecursionHazardScan {
 public:
     void feed(std::string_view bytes);
@@ -33,6 +35,7 @@ private:
     bool typeCounted_ = false;
     std::size_t nestingParts_ = 0;
     bool hazardous_ = false;
+    bool skipping_ = false;  // the rest of the line matters to no guard
 };
 
 bool hasRecursionHazard(std::string_view bytes);

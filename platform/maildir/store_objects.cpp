@@ -26,6 +26,11 @@ std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
     return dir;
 }
 
+// Whether the bytes hold the blank line that ends a header.
+bool holdsBlankLine(std::string_view bytes) {
+    return bytes.find("\n\n") != std::string_view::npos || bytes.find("\n\r\n") != std::string_view::npos;
+}
+
 // Every entry id an object is asked to open must be one of ours.
 bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& target) {
     return decodeEntryId(bytes, size, target) && target.kind == kind;
@@ -160,13 +165,14 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
       row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
-    // A search opens the messages in table order, reading each file whole: the files are
-    // read on another core meanwhile, ahead of it.
+    // A search opens the messages in table order: the files are read on another core
+    // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
+    // for.
     if (messages_.size() > 1) {
         readAhead_ = std::make_unique<FileReadAhead>(
             messages_.size(),
             [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
-            kMessageFileLimit);
+            kMessageHeaderReadLimit);
         setMessageReadAhead(readAhead_.get());
     }
 }
@@ -208,6 +214,11 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     path.append("/").append(target.message);
     const LoadedFile* file = loadMessageFile(path);
     if (file == nullptr) return nullptr;
+    if (file->shortened && !holdsBlankLine(file->bytes)) {
+        // A header longer than what was read of the file.
+        file = loadWholeMessageFile(path);
+        if (file == nullptr) return nullptr;
+    }
     const std::size_t headerSize = headerBlockSize(file->bytes);
     const std::string_view block = file->bytes.substr(0, headerSize);
     const HeaderFields fields = scanHeaderFields(block);
@@ -217,8 +228,6 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     auto* message = new Message();
     message->path_ = std::move(path);
     message->loaded_ = file->generation;
-    message->plainBody_ = file->complete && readPlainBodyForm(fields, message->bodyForm_);
-    message->bodyOffset_ = headerSize;
     auto& p = message->properties_;
     p.reserve(5);
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
@@ -250,17 +259,16 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     *out = nullptr;
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
     // The search opens the body right after the header, while the shared buffer still holds
-    // the file; later the file is read again, as the message keeps no body between reads.
-    IStream* stream = nullptr;
-    if (const LoadedFile* file = loadedFile(loaded_)) {
-        stream = plainBody_ ? openPlainBodyStream(file->bytes.substr(bodyOffset_), bodyForm_)
-                            : openParsedBodyStream(*file, path_);
-    } else {
-        file = loadMessageFile(path_);
+    // the file; later (or when only its header was read) the file is read again, as the
+    // message keeps no body between reads.
+    wantWholeMessageFiles();
+    const LoadedFile* file = loadedFile(loaded_);
+    if (file == nullptr || file->shortened) {
+        file = loadWholeMessageFile(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
-        stream = openBodyStream(*file, path_);
     }
+    IStream* stream = openBodyStream(*file, path_);
     if (stream == nullptr) return MAPI_E_NOT_FOUND;
     *out = stream;
     return S_OK;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/maildir/body_form.h"
 #include "platform/maildir/counted.h"
 #include "platform/maildir/entry_ids.h"
 #include "platform/maildir/prop_values.h"
@@ -95,10 +94,6 @@ private:
     Message() = default;
     std::string path_;
     uint64_t loaded_ = 0;  // the load of the shared file buffer that read this message
-    // What the header said of the body at that load.
-    bool plainBody_ = false;
-    BodyForm bodyForm_;
-    std::size_t bodyOffset_ = 0;
     std::vector<Property> properties_;
     std::shared_ptr<const PropertyRows> recipients_;
 };

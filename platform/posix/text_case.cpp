@@ -55,8 +55,22 @@ char16_t* upperInPlace(char16_t* text) {
     }
     if ((seen & 0xFF80) != 0) {
         const char16_t* upper = upperTable().upper;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (text[i] >= 0x80) text[i] = upper[text[i]];
+        // Mostly ASCII with a letter here and there: runs of sixteen ASCII units are passed
+        // over in a test the compiler vectorises.
+        std::size_t i = 0;
+        while (i < length) {
+            if (i + 16 <= length) {
+                char16_t block = 0;
+                for (std::size_t k = 0; k < 16; ++k) block |= text[i + k];
+                if ((block & 0xFF80) == 0) {
+                    i += 16;
+                    continue;
+                }
+            }
+            const std::size_t end = i + 16 <= length ? i + 16 : length;
+            for (; i < end; ++i) {
+                if (text[i] >= 0x80) text[i] = upper[text[i]];
+            }
         }
     }
     return text;

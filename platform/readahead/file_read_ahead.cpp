@@ -20,6 +20,13 @@ constexpr std::size_t kMostBytes = std::size_t{4} << 20;
 // reading, once it has no room, until this many are taken: they wake each other once a
 // batch instead of once a file.
 constexpr std::size_t kBatch = 16;
+// A spare buffer keeps at most this much room: the few large files do not leave every spare
+// as large as they were.
+constexpr std::size_t kMostSpareCapacity = 64 * 1024;
+
+void emptyIfLarge(ReadAheadFile& file) {
+    if (file.bytes.capacity() > kMostSpareCapacity) std::vector<char>().swap(file.bytes);
+}
 
 }  // namespace
 
@@ -38,14 +45,19 @@ namespace {
 
 void readFile(ReadAheadFile& file, std::size_t limit) {
     file.opened = false;
-    file.bytes.clear();
+    // Not cleared first: a buffer used again is then filled with zeros only where it grows.
     const linux_host::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) return;
+    if (!fd.valid()) {
+        file.bytes.clear();
+        return;
+    }
     if (::fstat(fd.get(), &file.info) == 0 && S_ISREG(file.info.st_mode)) {
         file.opened = true;
         const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
-        file.bytes.resize(wanted);
+        if (file.bytes.size() < wanted) file.bytes.resize(wanted);
         file.bytes.resize(readUpTo(fd.get(), file.bytes.data(), wanted));
+    } else {
+        file.bytes.clear();
     }
 }
 
@@ -100,7 +112,7 @@ void FileReadAhead::readOnThread() {
         reading_ = paths_[i];
         file->path = reading_;
         lock.unlock();
-        readFile(*file, limit_);
+        readFile(*file, limit_.load(std::memory_order_relaxed));
         lock.lock();
         readyBytes_ += file->bytes.size();
         ready_.push_back(std::move(file));
@@ -117,7 +129,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     for (;;) {
         const auto found = std::find_if(ready_.begin(), ready_.end(), [&](const auto& file) { return file->path == path; });
         if (found != ready_.end()) {
-            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) spare_.push_back(popReady());
+            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) {
+                spare_.push_back(popReady());
+                emptyIfLarge(*spare_.back());
+            }
             return popReady();
         }
         // Only the file being read now or next is waited for; anything else the caller reads
@@ -126,7 +141,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
             !done_ && (reading_ == path || (reading_.empty() && next_ < paths_.size() && paths_[next_] == path));
         if (!coming) return nullptr;
         // What is ready comes before it: passed over.
-        while (!ready_.empty()) spare_.push_back(popReady());
+        while (!ready_.empty()) {
+            spare_.push_back(popReady());
+            emptyIfLarge(*spare_.back());
+        }
         takerWaiting_ = true;
         takerWakes_.wait(lock);
         takerWaiting_ = false;
@@ -144,6 +162,7 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::popReady() {
 
 void FileReadAhead::giveBack(std::unique_ptr<ReadAheadFile> file) {
     if (file == nullptr) return;
+    emptyIfLarge(*file);
     std::lock_guard lock(mutex_);
     if (spare_.size() < kMostFiles) spare_.push_back(std::move(file));
 }

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -51,15 +52,21 @@ public:
     // A file taken and done with, whose buffer is used again.
     void giveBack(std::unique_ptr<ReadAheadFile> file);
 
+    // How far each file is read: files read from now on are read up to the new limit.
+    std::size_t limit() const { return limit_.load(std::memory_order_relaxed); }
+    void setLimit(std::size_t limit) { limit_.store(limit, std::memory_order_relaxed); }
+
 private:
     void readOnThread();
     std::unique_ptr<ReadAheadFile> spare();
     std::unique_ptr<ReadAheadFile> popReady();  // the oldest file ready
     bool hasRoom() const;
 
-    // Set before the reader starts and never changed: both threads read them without the lock.
+    // Set before the reader starts and never changed: both threads read it without the lock.
     const std::vector<std::string> paths_;
-    const std::size_t limit_;
+    // Changed by the taker at any time and read by the reader for each file it opens: an
+    // atomic, as a file read to the old limit is still right, only shorter.
+    std::atomic<std::size_t> limit_;
 
     std::mutex mutex_;
     std::condition_variable readerWakes_;

@@ -92,6 +92,18 @@ TEST(CaseFolding, UpperCasesBothSidesOneUnitForOne) {
     platform::upperInPlace(mixed);
     EXPECT_EQ(std::u16string(mixed), std::u16string(u"\u00c9\u00df\u03a9\u0424Z1\U0001F600I"));
     EXPECT_EQ(platform::upperInPlace(nullptr), nullptr);
+
+    // A letter beyond ASCII anywhere in a long text, whatever runs of ASCII stand around it.
+    for (std::size_t length : {15u, 16u, 17u, 31u, 33u, 48u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string text(length, u'a');
+            text[at] = u'\u00e9';
+            std::u16string expected(length, u'A');
+            expected[at] = u'\u00c9';
+            platform::upperInPlace(text.data());
+            EXPECT_EQ(text, expected) << length << " " << at;
+        }
+    }
 }
 
 }  // namespace
