@@ -43,6 +43,10 @@ struct PassedOver {
 // levels down; a deeper tree is no store, and the bound keeps a walk through links finite.
 constexpr int kMaxFolderDepth = 16;
 
+// Larger files are passed over: no address book or calendar a person keeps comes near it,
+// and reading one whole would cost memory out of all proportion.
+constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
+
 // Every regular file (symbolic links followed) at any depth below `folder` whose name ends
 // with `suffix` in any letter case, sorted by the bytes of its relative path. Hidden files
 // and folders (a name starting with ".": a sync tool's state, a repository) are left out.
