@@ -15,12 +15,20 @@
 
 namespace platform::maildir {
 
-namespace {
-
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool isMaildir(const std::string& folderDir) {
+    return isDirectory(folderDir + "/cur") || isDirectory(folderDir + "/new");
+}
+
+std::string storeFolderPath(const std::string& storeDir, const std::string& subdirectory) {
+    return subdirectory.empty() ? storeDir : storeDir + "/" + subdirectory;
+}
+
+namespace {
 
 // Entry names of a directory without "." and "..", or nothing when it cannot be read.
 template <typename Accept>
@@ -100,8 +108,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isMaildir(const std::string& dir) { return isDirectory(dir + "/cur") || isDirectory(dir + "/new"); }
-
 // The entries of the folders looked into, each folder listed once.
 class FolderNames {
 public:
@@ -130,9 +136,7 @@ public:
         return true;
     }
 
-    std::string path(const std::string& relative) const {
-        return relative.empty() ? storeDir_ : storeDir_ + "/" + relative;
-    }
+    std::string path(const std::string& relative) const { return storeFolderPath(storeDir_, relative); }
 
 private:
     const std::vector<std::string>& entries(const std::string& relative) {

@@ -30,6 +30,13 @@ std::array<std::string, kFolderCount> folderSubdirectories(const std::string& st
 // that is none of them: only these folders are ever opened.
 bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
 
+// Whether the path is a folder, links followed.
+bool isDirectory(const std::string& path);
+// Whether the folder is a Maildir: it holds cur/ or new/.
+bool isMaildir(const std::string& folderDir);
+// The host path of a folder relative to its store ("" for the store folder itself).
+std::string storeFolderPath(const std::string& storeDir, const std::string& subdirectory);
+
 // The names of the subfolders of the mail folder (followed when they are links).
 std::vector<std::string> listStoreNames(const std::string& mailDir);
 

@@ -1,25 +1,15 @@
 #include "platform/maildir/store_check.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace platform::maildir {
 
 namespace {
-
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool holdsMail(const std::string& folder) { return isDirectory(folder + "/cur") || isDirectory(folder + "/new"); }
-
-std::string folderPath(const std::string& storeDir, const std::string& subdirectory) {
-    return subdirectory.empty() ? storeDir : storeDir + "/" + subdirectory;
-}
 
 // The store's subfolders that look like mail folders (a Maildir++ ".Name", or a folder
 // holding cur/ or new/) but are none of the five that are searched.
@@ -30,8 +20,8 @@ std::vector<std::string> unsearchedFolders(const std::string& storeDir, const St
     while (const dirent* entry = ::readdir(stream)) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == "cur" || name == "new" || name == "tmp") continue;
-        const std::string path = storeDir + "/" + name;
-        if (!isDirectory(path) || (name.front() != '.' && !holdsMail(path))) continue;
+        const std::string path = storeFolderPath(storeDir, name);
+        if (!isDirectory(path) || (name.front() != '.' && !isMaildir(path))) continue;
         // A taken folder may lie below this one ("[Gmail]/Sent Mail"): then it is searched in part.
         const bool taken = std::any_of(store.folders.begin(), store.folders.end(), [&](const FolderCheck& folder) {
             return folder.exists && !folder.subdirectory.empty() &&
@@ -53,11 +43,13 @@ std::vector<StoreCheck> checkMailFolder(const std::string& mailDir) {
         StoreCheck store;
         store.name = name;
         const std::string storeDir = mailDir + "/" + name;
+        // The folders the search takes, found as the search finds them.
+        std::array<std::string, kFolderCount> taken = folderSubdirectories(storeDir);
         for (std::size_t k = 0; k < kFolderCount; ++k) {
             FolderCheck& folder = store.folders[k];
-            folder.subdirectory = folderSubdirectory(storeDir, static_cast<FolderKind>(k));
-            const std::string path = folderPath(storeDir, folder.subdirectory);
-            folder.exists = holdsMail(path);
+            folder.subdirectory = std::move(taken[k]);
+            const std::string path = storeFolderPath(storeDir, folder.subdirectory);
+            folder.exists = isMaildir(path);
             if (!folder.exists) continue;
             store.isMaildir = true;
             const MessageList messages = listFolderMessages(path);

@@ -7,6 +7,7 @@
 #include "platform/pimstore/calendar_reader.h"
 #include "platform/pimstore/component_chunks.h"
 #include "platform/pimstore/contact_reader.h"
+#include "platform/pimstore/folder_files.h"
 #include "platform/pimstore/qt_text.h"
 #include "platform/readahead/file_read_ahead.h"
 
@@ -20,10 +21,6 @@ struct FolderCache::FileItems {
 };
 
 namespace {
-
-// Larger files are passed over: no address book or calendar a person keeps comes near it,
-// and reading one whole would cost memory out of all proportion.
-constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 
 const char* suffixOf(ItemKind kind) { return kind == ItemKind::Contact ? ".vcf" : ".ics"; }
 

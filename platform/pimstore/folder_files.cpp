@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/readahead/file_read_ahead.h"
@@ -31,8 +32,11 @@ using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Walks a folder tree depth first, collecting the files with the suffix. Entries are taken
-// in the order the file system gives them; the caller sorts what was found.
+// Walks a folder tree depth first, collecting the files with the suffix, and enters each real
+// folder once. Files are taken in the order the file system gives them (the caller sorts
+// what was found), but subfolders in the byte order of their paths: when links give a folder
+// several paths, the one that sorts first is the path its files are listed under, whatever
+// order the file system keeps.
 class FolderWalk {
 public:
     FolderWalk(const std::string& suffix, std::vector<PassedOver>* passedOver)
@@ -63,10 +67,26 @@ private:
 
     const std::string& suffix_;
     std::vector<PassedOver>* passedOver_;
-    // The folders from the top down to the one being read, by device and inode: a link that
-    // leads back into one of them would be walked for ever.
-    std::vector<std::pair<uint64_t, uint64_t>> ancestors_;
+    using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
+    // The folders from the top down to the one being read: a link that leads back into one of
+    // them would be walked for ever, and is told as such.
+    std::vector<Identity> ancestors_;
+    // Every folder entered so far. A folder reached again through another link is passed
+    // over: walking it once per path lists its files twice, and a tree of links that fan out
+    // again and again has more paths than any walk could take.
+    std::set<Identity> entered_;
 };
+
+// Subfolders are walked in the byte order of the paths they give: a name sorts as if it ended
+// with "/", so "a-b/" (0x2D) comes before "a/" (0x2F), as the files' paths below them do.
+bool beforeAsFolder(const std::string& a, const std::string& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    const int compared = a.compare(0, common, b, 0, common);
+    if (compared != 0) return compared < 0;
+    if (a.size() == b.size()) return false;
+    // One name starts the other: the shorter one's "/" meets the longer one's next byte.
+    return a.size() < b.size() ? '/' < b[common] : a[common] < '/';
+}
 
 void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
     const std::string self = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
@@ -76,11 +96,15 @@ void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
         passOver(self, PassOverReason::UnreadableFolder);
         return;
     }
-    const std::pair<uint64_t, uint64_t> identity{static_cast<uint64_t>(folderInfo.st_dev),
-                                                 static_cast<uint64_t>(folderInfo.st_ino)};
+    const Identity identity{static_cast<uint64_t>(folderInfo.st_dev), static_cast<uint64_t>(folderInfo.st_ino)};
     if (std::find(ancestors_.begin(), ancestors_.end(), identity) != ancestors_.end()) {
         close(descriptor);
         passOver(self, PassOverReason::LinkCycle);
+        return;
+    }
+    if (entered_.count(identity) != 0) {
+        close(descriptor);
+        passOver(self, PassOverReason::AlreadyRead);
         return;
     }
     const Directory directory(fdopendir(descriptor));
@@ -90,7 +114,9 @@ void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
         return;
     }
     ancestors_.push_back(identity);
+    entered_.insert(identity);
     const int folder = dirfd(directory.get());
+    std::vector<std::string> subfolders;
     while (const dirent* entry = readdir(directory.get())) {
         const char* name = entry->d_name;
         if (name[0] == '.') continue;  // hidden, and the folder itself and its parent
@@ -108,7 +134,7 @@ void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
                                            : Kind::Other;
         }
         if (kind == Kind::Folder) {
-            descend(folder, name, prefix, depth);
+            subfolders.emplace_back(name);
             continue;
         }
         if (!wanted) continue;
@@ -125,6 +151,8 @@ void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
             passOver(prefix + name, PassOverReason::UnreadableFile);
         files.push_back(FolderFile{prefix + name, signatureOf(info)});
     }
+    std::sort(subfolders.begin(), subfolders.end(), beforeAsFolder);
+    for (const std::string& subfolder : subfolders) descend(folder, subfolder.c_str(), prefix, depth);
     ancestors_.pop_back();
 }
 

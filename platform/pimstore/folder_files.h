@@ -30,6 +30,7 @@ enum class PassOverReason {
     UnreadableFile,    // a file with the suffix that cannot be opened for reading
     NotRegularFile,    // a name with the suffix that is a pipe, socket, device or broken link
     LinkCycle,         // a folder reached again through a link, inside itself
+    AlreadyRead,       // a folder reached again through a link, after it was read by another path
     TooDeep,           // a folder more than kMaxFolderDepth folders below the top
 };
 
@@ -42,11 +43,16 @@ struct PassedOver {
 // levels down; a deeper tree is no store, and the bound keeps a walk through links finite.
 constexpr int kMaxFolderDepth = 16;
 
+// Larger files are passed over: no address book or calendar a person keeps comes near it,
+// and reading one whole would cost memory out of all proportion.
+constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
+
 // Every regular file (symbolic links followed) at any depth below `folder` whose name ends
 // with `suffix` in any letter case, sorted by the bytes of its relative path. Hidden files
 // and folders (a name starting with ".": a sync tool's state, a repository) are left out.
-// Links to folders are followed, except into a folder that is already on the way down to
-// them. Empty when the folder does not exist or cannot be read. When `passedOver` is given,
+// Links to folders are followed, and each folder is read once: through the path to it that
+// sorts first in byte order among those the walk takes (a folder on the way down to a link
+// is not entered again through it). Empty when the folder does not exist or cannot be read. When `passedOver` is given,
 // what was found and will give no items is told there, in walk order; the list returned is
 // the same with or without it.
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,

@@ -1,16 +1,17 @@
 #include "platform/pimstore/store_check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/pimstore/folder_files.h"
 
 namespace platform::pimstore {
 
 namespace {
-
-// The store reads no file larger than this, either.
-constexpr int64_t kLargestFile = int64_t{256} << 20;
 
 bool containsIgnoringAsciiCase(std::string_view text, std::string_view upperNeedle) {
     const auto found = std::search(text.begin(), text.end(), upperNeedle.begin(), upperNeedle.end(), [](char a, char b) {
@@ -31,22 +32,54 @@ std::string emptyReason(const std::string& content, ItemKind kind) {
                : (kind == ItemKind::Appointment ? "no event in it" : "no to-do in it");
 }
 
+// What the walk found under the folder and gives no items, as the check tells it; empty for
+// what the check tells itself. Folders are named with a "/" after them, the folder itself as
+// "./". An unreadable file is told when the check fails to read it, and a folder's path that
+// is no folder at all is told on the folder's own line.
+PassedOverFile described(const std::string& folder, const PassedOver& found) {
+    const std::string asFolder = found.name.empty() ? std::string("./") : found.name + "/";
+    switch (found.reason) {
+    case PassOverReason::UnreadableFolder: {
+        struct stat info;
+        if (found.name.empty() && (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return {};
+        return {asFolder, "unreadable folder"};
+    }
+    case PassOverReason::UnreadableFile: return {};
+    case PassOverReason::NotRegularFile: return {found.name, "not a regular file"};
+    case PassOverReason::LinkCycle: return {asFolder, "a link back into its own folder"};
+    case PassOverReason::TooDeep:
+        return {asFolder, "deeper than " + std::to_string(kMaxFolderDepth) + " folders"};
+    case PassOverReason::AlreadyRead: return {asFolder, "a folder already read by another path"};
+    }
+    return {};
+}
+
 }  // namespace
 
 FolderCheck checkFolder(const std::string& folder, ItemKind kind) {
     FolderCheck check;
     if (folder.empty()) return check;
-    const std::vector<FolderFile> files = listFolderFiles(folder, kind == ItemKind::Contact ? ".vcf" : ".ics");
+    std::vector<PassedOver> walked;
+    const std::vector<FolderFile> files = listFolderFiles(folder, kind == ItemKind::Contact ? ".vcf" : ".ics", &walked);
     check.files = files.size();
+    for (const PassedOver& found : walked) {
+        PassedOverFile told = described(folder, found);
+        if (!told.reason.empty()) check.passedOver.push_back(std::move(told));
+    }
     for (const FolderFile& file : files) {
-        const std::optional<std::string> content = readWholeFile(folder + "/" + file.name, kLargestFile);
+        const std::optional<std::string> content = readWholeFile(folder + "/" + file.name, kMaxFileBytes);
         std::string reason;
         if (!content)
-            reason = file.signature.size > kLargestFile ? "larger than 256 MiB" : "unreadable";
+            reason = file.signature.size > kMaxFileBytes ? "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
+                                                         : "unreadable";
         else
             reason = emptyReason(*content, kind);
         if (!reason.empty()) check.passedOver.push_back({file.name, reason});
     }
+    // The walk tells what it meets in the file system's order: the report is in the byte order
+    // of the names, on every machine alike.
+    std::stable_sort(check.passedOver.begin(), check.passedOver.end(),
+                     [](const PassedOverFile& a, const PassedOverFile& b) { return a.name < b.name; });
     return check;
 }
 

@@ -1,5 +1,5 @@
 // What a look at a contacts, calendar or tasks folder finds before any search: the files the
-// store reads there, and those it reads nothing from, with the reason.
+// store reads there, and the files and folders it reads nothing from, with the reason.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 namespace platform::pimstore {
 
 struct PassedOverFile {
-    std::string name;    // relative to the folder
+    std::string name;    // relative to the folder; a folder's ends with "/"
     std::string reason;  // "unreadable", "no vCard in it", ...
 };
 

@@ -64,12 +64,22 @@ bool readGroupedName(std::string_view line, GroupedName& out) {
     return true;
 }
 
-// The physical lines of a card that begin a property, each without its line break. A line
-// that starts with a blank continues the one before (folding); so do the lines after a
-// quoted-printable value's soft break ("=" at the end), whatever they hold.
-std::vector<std::pair<std::size_t, std::string_view>> propertyLines(std::string_view card) {
-    std::vector<std::pair<std::size_t, std::string_view>> lines;
+// A property of a card: its first physical line, without its line break, and where its
+// last continuation line ends.
+struct PropertyLines {
+    std::size_t offset;      // where the first line starts in the card
+    std::string_view first;  // the first line
+    std::size_t end;         // where the last line ends, before its line break
+    bool quotedPrintable;    // its continuation lines follow soft breaks, not folding
+};
+
+// The properties of a card. A line that starts with a blank continues the one before
+// (folding); so do the lines after a quoted-printable value's soft break ("=" at the end),
+// whatever they hold.
+std::vector<PropertyLines> propertyLines(std::string_view card) {
+    std::vector<PropertyLines> lines;
     bool softBreak = false;
+    bool continues = false;  // whether a line that starts with a blank belongs to the last property
     for (std::size_t begin = 0; begin < card.size();) {
         std::size_t end = card.find('\n', begin);
         const std::size_t next = end == std::string_view::npos ? card.size() : end + 1;
@@ -79,9 +89,16 @@ std::vector<std::pair<std::size_t, std::string_view>> propertyLines(std::string_
         const bool endsWithBreak = !line.empty() && line.back() == '=';
         if (softBreak) {
             softBreak = endsWithBreak;
+            lines.back().end = end;
         } else if (!line.empty() && line[0] != ' ' && line[0] != '\t') {
-            lines.emplace_back(begin, line);
-            softBreak = endsWithBreak && containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
+            const bool quotedPrintable = containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
+            lines.push_back(PropertyLines{begin, line, end, quotedPrintable});
+            softBreak = endsWithBreak && quotedPrintable;
+            continues = true;
+        } else if (!line.empty() && continues) {
+            lines.back().end = end;
+        } else {
+            continues = false;  // an empty line ends the property before it
         }
         begin = next;
     }
@@ -130,13 +147,33 @@ std::string_view plainName(std::string_view line) {
     return end == std::string_view::npos ? std::string_view() : line.substr(0, end);
 }
 
+// Where the characters of a property's value lie in the card, in order: the line breaks of
+// its continuation lines are left out, with the blank that folds a line or the "=" of a soft
+// break, so that an escape split between two lines is seen whole.
+std::vector<std::size_t> valuePositions(std::string_view card, const PropertyLines& property) {
+    std::vector<std::size_t> positions;
+    const std::size_t colon = property.first.find(':');
+    if (colon == std::string_view::npos) return positions;
+    for (std::size_t i = property.offset + colon + 1; i < property.end;) {
+        if (card[i] != '\r' && card[i] != '\n') {
+            positions.push_back(i++);
+            continue;
+        }
+        const bool softBreak = property.quotedPrintable && !positions.empty() && card[positions.back()] == '=';
+        if (softBreak) positions.pop_back();
+        while (i < property.end && (card[i] == '\r' || card[i] == '\n')) ++i;
+        // After a soft break the next line is the value's own text, blanks and all.
+        if (!softBreak && i < property.end && (card[i] == ' ' || card[i] == '\t')) ++i;
+    }
+    return positions;
+}
+
 // An escaped colon in a web address's value: "\\:" (the escape of a backslash) is left alone.
-void unescapeColons(std::size_t offset, std::string_view line, std::vector<Edit>& edits) {
-    std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
-    for (std::size_t i = colon + 1; i + 1 < line.size(); ++i) {
-        if (line[i] != '\\') continue;
-        if (line[i + 1] == ':') edits.push_back(Edit{offset + i, offset + i + 1, {}});
+void unescapeColons(std::string_view card, const PropertyLines& property, std::vector<Edit>& edits) {
+    const std::vector<std::size_t> value = valuePositions(card, property);
+    for (std::size_t i = 0; i + 1 < value.size(); ++i) {
+        if (card[value[i]] != '\\') continue;
+        if (card[value[i + 1]] == ':') edits.push_back(Edit{value[i], value[i] + 1, {}});
         ++i;  // an escape is two characters
     }
 }
@@ -149,7 +186,8 @@ void plainVendorCard(std::string& vcard) {
     // upper case, so that a card of many groups is looked up in it without a scan each.
     std::vector<std::pair<std::string, std::string_view>> labels;  // group, meaning
     bool toRewrite = false;
-    for (const auto& [offset, line] : lines) {
+    for (const PropertyLines& property : lines) {
+        const std::string_view line = property.first;
         GroupedName name;
         if (!readGroupedName(line, name)) {
             toRewrite = toRewrite || sameIgnoringCase(plainName(line), "URL");
@@ -173,15 +211,16 @@ void plainVendorCard(std::string& vcard) {
 
     // In the order of the card, each line's name before its value.
     std::vector<Edit> edits;
-    for (const auto& [offset, line] : lines) {
+    for (const PropertyLines& property : lines) {
         GroupedName name;
-        std::string_view property = plainName(line);
-        if (readGroupedName(line, name)) {
-            property = name.name;
+        std::string_view propertyName = plainName(property.first);
+        if (readGroupedName(property.first, name)) {
+            propertyName = name.name;
             std::string replacement = rewrittenName(name, labelOf(name.group));
-            if (!replacement.empty()) edits.push_back(Edit{offset, offset + name.end, std::move(replacement)});
+            if (!replacement.empty())
+                edits.push_back(Edit{property.offset, property.offset + name.end, std::move(replacement)});
         }
-        if (sameIgnoringCase(property, "URL")) unescapeColons(offset, line, edits);
+        if (sameIgnoringCase(propertyName, "URL")) unescapeColons(vcard, property, edits);
     }
     if (edits.empty()) return;
     std::string rewritten;

@@ -120,6 +120,27 @@ TEST(DeviceCheckTest, ListsWhatEveryKindHoldsAndWhatIsPassedOver) {
                        "Every search reads what is listed above.\n");
 }
 
+TEST(DeviceCheckTest, TellsWhatTheContactsWalkPassesOver) {
+    FixtureTree tree;
+    tree.file("contacts/book/a.vcf", vcard("c1", "Ana"));
+    tree.fifo("contacts/x.vcf");                  // must neither hang the check nor count
+    tree.symlink("contacts/book/loop", "..");     // back into the store folder
+    tree.symlink("contacts/default", "book");     // the same book by a second name
+
+    const HostRun run = runHost({"--device", tree.root(), "--check"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string& root = tree.root();
+    const std::string contacts = "contacts: " + root + "/contacts\n";
+    const std::size_t from = run.out.find(contacts);
+    const std::size_t to = run.out.find("calendar: ");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(from, to - from),
+              contacts + "  1 file, 1 contact\n"
+                         "  passed over: book/loop/ (a link back into its own folder)\n"
+                         "  passed over: default/ (a folder already read by another path)\n"
+                         "  passed over: x.vcf (not a regular file)\n");
+}
+
 // The exit status tells a script whether the device holds anything a search can find.
 struct CheckStatusCase {
     const char* what;

@@ -124,6 +124,8 @@ void HostileDevice::buildPim() const {
     t.file("contacts/hostile-soft-break.vcf",
            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Hostile;Soft\r\nNOTE;ENCODING=QUOTED-PRINTABLE:caf=C3=", kFixedTime);
     t.fifo("contacts/hostile fifo.vcf");
+    t.file("contacts/hostile locked/inside.vcf", "BEGIN:VCARD\r\nN:Hostile;Locked\r\nEND:VCARD\r\n", kFixedTime);
+    require(chmod(t.hostPath("contacts/hostile locked").c_str(), 0) == 0, "chmod an address book");
     t.file("calendar/hostile.ics",
            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hostile-event\r\nSUMMARY:hostile meeting\r\n"
            "DTSTART:20060510T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:hostile-cut-event\r\nSUMMARY:hostile cu",

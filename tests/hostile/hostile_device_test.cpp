@@ -105,6 +105,8 @@ TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
     EXPECT_EQ(firstFault(run), "");
     EXPECT_EQ(treeDifferences(before, snapshotTree(device.root(), churn)), std::vector<std::string>{});
     for (const char* line : {"\n  passed over: locked/ (unreadable folder)\n",
+                             "\n  passed over: hostile fifo.vcf (not a regular file)\n",
+                             "\n  passed over: hostile locked/ (unreadable folder)\n",
                              "\n  passed over: hostile-unreadable.ics (unreadable)\n",
                              "\n    passed over: Hostile/.Drafts/cur/10.unreadable:2,D (unreadable)\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;

@@ -52,6 +52,7 @@ std::vector<std::string> reportsOf(const std::vector<PassedOver>& passedOver) {
         case PassOverReason::UnreadableFile: reason = "unreadable file"; break;
         case PassOverReason::NotRegularFile: reason = "not a regular file"; break;
         case PassOverReason::LinkCycle: reason = "link cycle"; break;
+        case PassOverReason::AlreadyRead: reason = "already read"; break;
         case PassOverReason::TooDeep: reason = "too deep"; break;
         }
         out.push_back(each.name + " " + reason);
@@ -130,17 +131,78 @@ TEST_F(NestedFoldersTest, LinksToFoldersAreFollowedButALinkBackIntoItsOwnPathEnd
     const std::vector<FolderFile> files = listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver);
     // Through "top" the walk reaches the store folder's parent, which is not on its path (and
     // whose hidden .contacts it passes over), and from there comes back to contacts/, which
-    // is: that is where it ends.
-    EXPECT_EQ(namesOf(files),
-              (std::vector<std::string>{"book/card.vcf", "mirror/card.vcf", "mounted/friends/friend.vcf"}));
+    // is: that is where it ends. The book, read as book/, is not read again as mirror/.
+    EXPECT_EQ(namesOf(files), (std::vector<std::string>{"book/card.vcf", "mounted/friends/friend.vcf"}));
     EXPECT_EQ(reportsOf(passedOver),
               (std::vector<std::string>{"book/self link cycle", "book/top/contacts link cycle", "book/up link cycle",
-                                        "mirror/self link cycle", "mirror/top/contacts link cycle",
-                                        "mirror/up link cycle"}));
+                                        "mirror already read"}));
     EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf")), namesOf(files))
         << "the same list without a report";
 
-    EXPECT_EQ(contacts("zed"), (std::vector<std::string>{row("Linked"), row("Linked"), row("Mounted")}));
+    EXPECT_EQ(contacts("zed"), (std::vector<std::string>{row("Linked"), row("Mounted")}));
+}
+
+TEST_F(NestedFoldersTest, AFolderWithSeveralPathsIsReadOnceUnderThePathThatSortsFirst) {
+    struct Layout {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // below contacts/: path, target
+        const char* card;                                         // below contacts/
+        std::vector<std::string> names;                           // what the walk lists
+        std::vector<std::string> reports;
+    } layouts[] = {
+        {"a default book linked to the real one", {{"default", "personal"}}, "personal/a.vcf",
+         {"default/a.vcf"}, {"personal already read"}},
+        {"the link's path sorts after the folder's", {{"zz", "personal"}}, "personal/a.vcf",
+         {"personal/a.vcf"}, {"zz already read"}},
+        // "a-b/" (0x2D) sorts before "a/" (0x2F), though the name "a" sorts before "a-b".
+        {"two links, one name starting the other", {{"a", "z"}, {"a-b", "z"}}, "z/x.vcf",
+         {"a-b/x.vcf"}, {"a already read", "z already read"}},
+        {"a link deeper down", {{"b/inner", "../c"}}, "c/x.vcf", {"b/inner/x.vcf"}, {"c already read"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        FixtureTree store;
+        store.file(std::string("contacts/") + layout.card, labelledCard("Once"));
+        for (const auto& [path, target] : layout.links) store.symlink("contacts/" + path, target);
+        std::vector<PassedOver> passedOver;
+        EXPECT_EQ(namesOf(listFolderFiles(store.hostPath("contacts"), ".vcf", &passedOver)), layout.names);
+        EXPECT_EQ(reportsOf(passedOver), layout.reports);
+    }
+
+    tree.file("contacts/personal/a.vcf", labelledCard("Once"));
+    tree.symlink("contacts/default", "personal");
+    EXPECT_EQ(contacts("zed"), (std::vector<std::string>{row("Once")})) << "each card shown once";
+}
+
+// Folders d0 .. dN, each holding four links to the next: a walk that follows every path
+// lists 4^N files and, at a dozen levels, does not end.
+TEST_F(NestedFoldersTest, LinksThatFanOutAgainAndAgainListTheOneFileOnce) {
+    for (const int levels : {3, 12}) {
+        SCOPED_TRACE("levels " + std::to_string(levels));
+        FixtureTree store;
+        std::string firstPath = "start/";
+        for (int level = 0; level < levels; ++level) {
+            for (int link = 0; link < 4; ++link)
+                store.symlink("fan/d" + std::to_string(level) + "/l" + std::to_string(link),
+                              "../d" + std::to_string(level + 1));
+            firstPath += "l0/";
+        }
+        store.file("fan/d" + std::to_string(levels) + "/x.vcf", labelledCard("Fan"));
+        store.symlink("contacts/start", "../fan/d0");
+
+        std::vector<PassedOver> passedOver;
+        EXPECT_EQ(namesOf(listFolderFiles(store.hostPath("contacts"), ".vcf", &passedOver)),
+                  (std::vector<std::string>{firstPath + "x.vcf"}));
+        // Below each folder, the three links after l0 lead to a folder already read.
+        std::vector<std::string> expected;
+        std::string path = "start/";
+        for (int level = 0; level < levels; ++level) {
+            for (const char* link : {"l1", "l2", "l3"}) expected.push_back(path + link + " already read");
+            path += "l0/";
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(reportsOf(passedOver), expected);
+    }
 }
 
 TEST_F(NestedFoldersTest, TheStoreFolderItselfMayBeALink) {

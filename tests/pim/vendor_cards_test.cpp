@@ -81,6 +81,13 @@ const VendorCase kVendorCases[] = {
      "N:Other;Ann;;;\r\nNOTE;ENCODING=QUOTED-PRINTABLE:first line=\r\nqpnote.TEL:5550301\r\n", "qpnote.tel", kNotes},
     {"escaped colon in a web address", "3.0", "URL;TYPE=WORK:http\\://qescaped.example.com/a\\:b\r\n",
      "p://qescaped.example.com/a:b", kEmailWeb},
+    {"escaped colon on a folded line", "3.0", "URL:http\\://qfolded.example.org/a\r\n \\:b\r\n",
+     "p://qfolded.example.org/a:b", kEmailWeb},
+    {"escaped colon split by the fold", "3.0", "URL:http\\://qsplit.example.org/a\\\r\n\t:b\r\n",
+     "p://qsplit.example.org/a:b", kEmailWeb},
+    {"escaped colon after a soft break", "2.1",
+     "N:Other;Ann;;;\r\nURL;ENCODING=QUOTED-PRINTABLE:http\\://qsoft.example.org/a=\r\n\\:b\r\n",
+     "p://qsoft.example.org/a:b", kEmailWeb},
 
     // Related names as labelled X-ABRELATEDNAMES.
     {"related spouse", "3.0", "item1.X-ABRELATEDNAMES:Qspousename\r\nitem1.X-ABLabel:_$!<Spouse>!$_\r\n", "qspousename",
