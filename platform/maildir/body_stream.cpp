@@ -459,6 +459,9 @@ IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
 IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
     // A message nested deeper than any real one has no body that can be read safely.
     if (file.complete) {
+        // An empty file has no body, as the locator reads it; the parser would be handed a
+        // lone blank line and make an empty text part of it.
+        if (file.bytes.empty()) return nullptr;
         std::string repaired, flattened;
         const std::string_view bytes = withFlatAddressGroups(messageForParser(file.bytes, repaired), flattened);
         if (hasRecursionHazard(bytes)) return nullptr;

@@ -146,6 +146,7 @@ TEST(BodyLocator, CommonShapesAreReadAsGMimeReadsThem) {
         {"no text part at all", multipart("mixed", "z", "--z\n" + attachment + "--z--\n")},
         {"a boundary that never appears", multipart("mixed", "never", "just text\n")},
         {"a single part without a header", "\nonly a body\n"},
+        {"an empty file", ""},
         {"a type with no subtype, and a charset",
          kHead + "Content-Type: text2html; charset=windows-1252\nContent-Transfer-Encoding: base64\n\nk3F1b3RllA==\n"},
         {"a type ending in a semicolon", kHead + "Content-Type: text/plain;\nContent-Transfer-Encoding: base64\n\n"
