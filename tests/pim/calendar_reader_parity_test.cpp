@@ -20,6 +20,7 @@
 #include "platform/pimstore/calendar_reader.h"
 #include "platform/pimstore/component_chunks.h"
 #include "platform/pimstore/qt_text.h"
+#include "tests/pim/pim_fixture.h"
 #include "tests/support/text.h"
 
 namespace testing_support {
@@ -29,12 +30,7 @@ using platform::AppointmentProperty;
 using platform::TaskProperty;
 using platform::pimstore::CalendarReader;
 
-const char* const kZones =
-    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
-    "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
-    "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+const std::string kZones = std::string(kBerlinZone) +
     // A zone under a name no system knows, as Outlook writes them.
     "BEGIN:VTIMEZONE\r\nTZID:Custom Pacific\r\n"
     "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:+1200\r\nTZOFFSETTO:+1200\r\nEND:STANDARD\r\n"

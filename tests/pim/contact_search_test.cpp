@@ -9,21 +9,9 @@
 namespace testing_support {
 namespace {
 
-using quarrix::SearchOptions;
 using quarrix::searchOptions;
 
-using Group = int32_t SearchOptions::*;
-constexpr Group kPersonal = &SearchOptions::contactPersonal;
-constexpr Group kHome = &SearchOptions::contactHome;
-constexpr Group kWork = &SearchOptions::contactWork;
-constexpr Group kEmailWeb = &SearchOptions::contactEmailWeb;
-constexpr Group kNotes = &SearchOptions::contactNotes;
-constexpr Group kCategories = &SearchOptions::contactCategories;
-constexpr Group kAllGroups[] = {kPersonal, kHome, kWork, kEmailWeb, kNotes, kCategories};
-
-void onlyGroup(Group group) {
-    for (Group each : kAllGroups) searchOptions.*each = each == group ? 1 : 0;
-}
+using Group = ContactGroup;
 
 struct FieldCase {
     const char* field;

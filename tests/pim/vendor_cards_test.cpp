@@ -18,21 +18,9 @@ namespace testing_support {
 namespace {
 
 using platform::ContactProperty;
-using quarrix::SearchOptions;
 using quarrix::searchOptions;
 
-using Group = int32_t SearchOptions::*;
-constexpr Group kPersonal = &SearchOptions::contactPersonal;
-constexpr Group kHome = &SearchOptions::contactHome;
-constexpr Group kWork = &SearchOptions::contactWork;
-constexpr Group kEmailWeb = &SearchOptions::contactEmailWeb;
-constexpr Group kNotes = &SearchOptions::contactNotes;
-constexpr Group kCategories = &SearchOptions::contactCategories;
-constexpr Group kAllGroups[] = {kPersonal, kHome, kWork, kEmailWeb, kNotes, kCategories};
-
-void onlyGroup(Group group) {
-    for (Group each : kAllGroups) searchOptions.*each = each == group ? 1 : 0;
-}
+using Group = ContactGroup;
 
 std::string card(const std::string& version, const std::string& lines) {
     return "BEGIN:VCARD\r\nVERSION:" + version + "\r\n" + lines + "END:VCARD\r\n";

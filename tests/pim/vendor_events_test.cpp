@@ -15,12 +15,7 @@ namespace {
 
 using quarrix::searchOptions;
 
-const char* const kZones =
-    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
-    "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
-    "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+const std::string kZones = std::string(kBerlinZone) +
     // As an old calendar program wrote it: offsets without a single onset.
     "BEGIN:VTIMEZONE\r\nTZID:Europe/Paris\r\nBEGIN:STANDARD\r\nTZOFFSETTO:0100\r\nEND:STANDARD\r\n"
     "BEGIN:DAYLIGHT\r\nTZOFFSETTO:0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
@@ -99,7 +94,7 @@ TEST_F(VendorEventsTest, EachShapeListsItsSubjectCategoriesAndRangeAsTheFileSays
     searchOptions.apptNotes = 1;
     for (const EventCase& c : kEventCases) {
         tree.file("calendar/a.ics",
-                  calendar(std::string(kZones) + "BEGIN:VEVENT\r\n" + c.lines + "END:VEVENT\r\n"));
+                  calendar(kZones + "BEGIN:VEVENT\r\n" + c.lines + "END:VEVENT\r\n"));
         EXPECT_EQ(appointments("marker"), (std::vector<std::string>{c.row})) << c.what;
     }
 }
