@@ -6,10 +6,26 @@ namespace {
 
 constexpr std::size_t kUnitValues = 0x10000;
 
-// Units tested in one pass of the candidate scan: a branch-free test of sixteen units that the
+// Units tested in one pass of the candidate scan: a branch-free test of a block that the
 // compiler turns into vector compares, so that text without the first unit costs a few
 // instructions per block.
-constexpr std::size_t kBlock = 16;
+constexpr std::size_t kBlock = 32;
+
+// All bits set when the unit equals the value. Kept in 16 bits: compares of 16-bit lanes
+// are what the vectoriser recognises (a bool or int accumulator stays scalar).
+constexpr char16_t same(char16_t unit, char16_t value) {
+    return static_cast<char16_t>(-static_cast<int>(unit == value));
+}
+
+// Nonzero when one of the block's units is a, b, c, d or the terminator.
+char16_t blockHasCandidate(const char16_t* block, char16_t a, char16_t b, char16_t c, char16_t d) {
+    char16_t seen = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        const char16_t t = block[k];
+        seen |= static_cast<char16_t>(same(t, a) | same(t, b) | same(t, c) | same(t, d) | same(t, 0));
+    }
+    return seen;
+}
 
 }  // namespace
 
@@ -60,12 +76,7 @@ bool FoldedQuery::scanForFirsts(const char16_t* text, std::size_t starts) const 
     bool ended = false;
     std::size_t i = 0;
     for (; i + kBlock <= starts; i += kBlock) {
-        unsigned seen = 0;
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            const char16_t t = text[i + k];
-            seen |= static_cast<unsigned>((t == a) | (t == b) | (t == c) | (t == d) | (t == 0));
-        }
-        if (seen == 0) continue;
+        if (blockHasCandidate(text + i, a, b, c, d) == 0) continue;
         for (std::size_t k = 0; k < kBlock; ++k) {
             if (testUnit(text + i + k, ended)) return true;
             if (ended) return false;
