@@ -79,7 +79,7 @@ TEST(FoldedQuery, AgreesWithTheConvertedTextAtEveryPosition) {
         const FoldedQuery test(upperQuery.c_str(), platform::upperCaseTable());
         for (const std::u16string& insert : inserts) {
             for (std::size_t length = 0; length <= 70; ++length) {
-                for (std::size_t at = 0; at + insert.size() <= length; at += 3) {
+                for (std::size_t at = 0; at + insert.size() <= length; ++at) {
                     std::u16string text(length, u'-');
                     text.replace(at, insert.size(), insert);
                     SCOPED_TRACE(utf8(text) + " / " + utf8(query));
@@ -105,6 +105,12 @@ TEST(FoldedQuery, EndsTheTextAtAZeroUnitOrTheLimit) {
         SCOPED_TRACE(zero);
         EXPECT_FALSE(test.foundIn(cut.c_str(), cut.size()));
     }
+    // A zero in a block with nothing else the scan looks for still ends the text.
+    std::u16string longer(100, u'x');
+    longer.replace(70, 6, u"Quokka");
+    EXPECT_TRUE(test.foundIn(longer.c_str(), longer.size()));
+    longer[10] = 0;
+    EXPECT_FALSE(test.foundIn(longer.c_str(), longer.size()));
     std::u16string after = text;
     after[26] = 0;
     EXPECT_TRUE(test.foundIn(after.c_str(), after.size()));
@@ -126,13 +132,14 @@ TEST(FoldedQuery, FindsEveryFormOfTheFirstUnit) {
         const std::u16string query{static_cast<char16_t>(target), u'Z'};
         for (std::size_t unit = 1; unit < 0x10000; ++unit) {
             if (upper[unit] != target) continue;
-            std::u16string text(20, u'.');
-            text[17] = static_cast<char16_t>(unit);
-            text[18] = u'z';
+            // Past the first block of units the scan tests at once.
+            std::u16string text(80, u'.');
+            text[45] = static_cast<char16_t>(unit);
+            text[46] = u'z';
             SCOPED_TRACE(unit);
             EXPECT_TRUE(upperThenContains(text, query));
             EXPECT_TRUE(folded(text, query));
-            text[18] = u'y';
+            text[46] = u'y';
             EXPECT_FALSE(folded(text, query));
         }
         ++tried;
