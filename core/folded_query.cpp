@@ -17,35 +17,58 @@ constexpr char16_t same(char16_t unit, char16_t value) {
     return static_cast<char16_t>(-static_cast<int>(unit == value));
 }
 
-// Nonzero when one of the block's units is a, b, c, d or the terminator.
-char16_t blockHasCandidate(const char16_t* block, char16_t a, char16_t b, char16_t c, char16_t d) {
+// All bits set when the unit is one of the four forms.
+char16_t isForm(char16_t unit, const char16_t (&forms)[4]) {
+    return static_cast<char16_t>(same(unit, forms[0]) | same(unit, forms[1]) | same(unit, forms[2]) | same(unit, forms[3]));
+}
+
+// Nonzero when one of the block's units is a form of the first unit or the terminator.
+char16_t blockHasCandidate(const char16_t* block, const char16_t (&firsts)[4]) {
     char16_t seen = 0;
     for (std::size_t k = 0; k < kBlock; ++k) {
         const char16_t t = block[k];
-        seen |= static_cast<char16_t>(same(t, a) | same(t, b) | same(t, c) | same(t, d) | same(t, 0));
+        seen |= static_cast<char16_t>(isForm(t, firsts) | same(t, 0));
+    }
+    return seen;
+}
+
+// The same for the first two units together, which passes over the blocks where the first
+// letter is common but the pair is not; reads one unit past the block.
+char16_t blockHasPair(const char16_t* block, const char16_t (&firsts)[4], const char16_t (&seconds)[4]) {
+    char16_t seen = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        const char16_t t = block[k];
+        seen |= static_cast<char16_t>((isForm(t, firsts) & isForm(block[k + 1], seconds)) | same(t, 0));
     }
     return seen;
 }
 
 }  // namespace
 
+// The units whose upper-case form is target, into forms (unused slots repeat the first, so
+// that the scan compares with four values always); returns how many there are, or
+// kFirstCapacity + 1 when there are more than it holds.
+std::size_t FoldedQuery::collectForms(char16_t target, char16_t (&forms)[kFirstCapacity]) const {
+    std::size_t count = 0;
+    // Unit 0 is the terminator and never part of a match, whatever it maps to.
+    for (std::size_t unit = 1; unit < kUnitValues; ++unit) {
+        if (upper_[unit] != target) continue;
+        if (count == kFirstCapacity) return kFirstCapacity + 1;
+        forms[count++] = static_cast<char16_t>(unit);
+    }
+    for (std::size_t i = count; i < kFirstCapacity && count > 0; ++i) forms[i] = forms[0];
+    return count;
+}
+
 FoldedQuery::FoldedQuery(const char16_t* upperQuery, const char16_t* upper) : query_(upperQuery), upper_(upper) {
     if (query_ == nullptr) return;
     while (query_[length_] != 0) ++length_;
     if (length_ == 0) return;
-    const char16_t first = query_[0];
-    // Unit 0 is the terminator and never part of a match, whatever it maps to.
-    for (std::size_t unit = 1; unit < kUnitValues; ++unit) {
-        if (upper_[unit] != first) continue;
-        if (firstCount_ < kFirstCapacity) firsts_[firstCount_] = static_cast<char16_t>(unit);
-        ++firstCount_;
-    }
-    if (firstCount_ > kFirstCapacity) {
-        firstCount_ = kFirstCapacity + 1;
-        return;
-    }
-    // Unused slots repeat a unit found, so the scan compares with four values always.
-    for (std::size_t i = firstCount_; i < kFirstCapacity && firstCount_ > 0; ++i) firsts_[i] = firsts_[0];
+    firstCount_ = collectForms(query_[0], firsts_);
+    if (length_ < 2 || firstCount_ == 0 || firstCount_ > kFirstCapacity) return;
+    const std::size_t secondCount = collectForms(query_[1], seconds_);
+    if (secondCount == 0) firstCount_ = 0;  // no text unit can stand for the second unit
+    pairs_ = secondCount >= 1 && secondCount <= kFirstCapacity;
 }
 
 // A zero unit never matches a query unit (its upper-case form is zero), so a match cannot run
@@ -67,16 +90,16 @@ bool FoldedQuery::testUnit(const char16_t* at, bool& ended) const {
 }
 
 // `starts` is the number of start positions the limit leaves; a terminator before them ends
-// the scan. The block test looks for the first unit's forms and the terminator together.
+// the scan. The block test looks for the forms of the first unit (or of the first two) and
+// the terminator together.
 bool FoldedQuery::scanForFirsts(const char16_t* text, std::size_t starts) const {
-    const char16_t a = firsts_[0];
-    const char16_t b = firsts_[1];
-    const char16_t c = firsts_[2];
-    const char16_t d = firsts_[3];
     bool ended = false;
     std::size_t i = 0;
     for (; i + kBlock <= starts; i += kBlock) {
-        if (blockHasCandidate(text + i, a, b, c, d) == 0) continue;
+        // With a query of two units or more, the unit after the block is still in the text.
+        const char16_t candidate =
+            pairs_ ? blockHasPair(text + i, firsts_, seconds_) : blockHasCandidate(text + i, firsts_);
+        if (candidate == 0) continue;
         for (std::size_t k = 0; k < kBlock; ++k) {
             if (testUnit(text + i + k, ended)) return true;
             if (ended) return false;

@@ -13,7 +13,7 @@ class FoldedQuery {
 public:
     // `upperQuery` is the query already in upper case (the search converts it once) and must
     // outlive this object, as must `upper`, the mapping of every unit value (0x10000 entries).
-    // Prepares, once, the text units whose upper-case form is the query's first unit.
+    // Prepares, once, the text units whose upper-case forms are the query's first two units.
     FoldedQuery(const char16_t* upperQuery, const char16_t* upper);
 
     // True when upperInPlace(text) would contain the query. The text ends at its first zero
@@ -27,6 +27,7 @@ private:
     // s; Greek iota: four). More than that, and the scan looks every unit up instead.
     static constexpr std::size_t kFirstCapacity = 4;
 
+    std::size_t collectForms(char16_t target, char16_t (&forms)[kFirstCapacity]) const;
     bool matchesAt(const char16_t* start) const;
     bool scanForFirsts(const char16_t* text, std::size_t starts) const;
     bool scanThroughTable(const char16_t* text, std::size_t starts) const;
@@ -37,6 +38,8 @@ private:
     const char16_t* upper_;
     char16_t firsts_[kFirstCapacity] = {};
     std::size_t firstCount_ = 0;  // kFirstCapacity + 1: too many to compare directly
+    char16_t seconds_[kFirstCapacity] = {};
+    bool pairs_ = false;  // the scan tests the forms of the first two units together
 };
 
 }  // namespace quarrix

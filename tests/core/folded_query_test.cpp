@@ -141,10 +141,33 @@ TEST(FoldedQuery, FindsEveryFormOfTheFirstUnit) {
             EXPECT_TRUE(folded(text, query));
             text[46] = u'y';
             EXPECT_FALSE(folded(text, query));
+            // And as the second unit of the query.
+            const std::u16string second{u'Z', static_cast<char16_t>(target)};
+            text[45] = u'z';
+            text[46] = static_cast<char16_t>(unit);
+            EXPECT_TRUE(upperThenContains(text, second));
+            EXPECT_TRUE(folded(text, second));
         }
         ++tried;
     }
     EXPECT_GT(tried, 3u);  // I, S and Greek letters at least
+}
+
+// A query not in upper case (the search converts it first) holds units that no text unit
+// turns into, and is found nowhere, whichever of its units that is.
+TEST(FoldedQuery, FindsNothingForAUnitNoTextUnitBecomes) {
+    std::u16string text(70, u'-');
+    text.replace(40, 8, u"ab AB Ab");
+    for (const char16_t* query : {u"a", u"Ab", u"aB", u"AB b"}) {
+        const FoldedQuery test(query, platform::upperCaseTable());
+        SCOPED_TRACE(utf8(query));
+        std::u16string upperText = text;
+        platform::upperInPlace(upperText.data());
+        EXPECT_FALSE(containsQuery(upperText.c_str(), query));
+        EXPECT_FALSE(test.foundIn(text.c_str(), text.size()));
+    }
+    const FoldedQuery upper(u"AB", platform::upperCaseTable());
+    EXPECT_TRUE(upper.foundIn(text.c_str(), text.size()));
 }
 
 // A mapping of its own, where six units stand for A: more than the scan compares directly.
