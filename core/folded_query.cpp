@@ -22,6 +22,13 @@ char16_t isForm(char16_t unit, const char16_t (&forms)[4]) {
     return static_cast<char16_t>(same(unit, forms[0]) | same(unit, forms[1]) | same(unit, forms[2]) | same(unit, forms[3]));
 }
 
+// Nonzero when one of the block's units is value.
+char16_t blockHolds(const char16_t* block, char16_t value) {
+    char16_t seen = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) seen |= same(block[k], value);
+    return seen;
+}
+
 // Nonzero when one of the block's units is a form of the first unit or the terminator.
 char16_t blockHasCandidate(const char16_t* block, const char16_t (&firsts)[4]) {
     char16_t seen = 0;
@@ -48,13 +55,18 @@ char16_t blockHasPair(const char16_t* block, const char16_t (&firsts)[4], const 
 // The units whose upper-case form is target, into forms (unused slots repeat the first, so
 // that the scan compares with four values always); returns how many there are, or
 // kFirstCapacity + 1 when there are more than it holds.
+// The mapping is passed over a block at a time, as the text is: a search prepares this for
+// every folder, and the table has 65 536 entries.
 std::size_t FoldedQuery::collectForms(char16_t target, char16_t (&forms)[kFirstCapacity]) const {
     std::size_t count = 0;
-    // Unit 0 is the terminator and never part of a match, whatever it maps to.
-    for (std::size_t unit = 1; unit < kUnitValues; ++unit) {
-        if (upper_[unit] != target) continue;
-        if (count == kFirstCapacity) return kFirstCapacity + 1;
-        forms[count++] = static_cast<char16_t>(unit);
+    for (std::size_t block = 0; block < kUnitValues; block += kBlock) {
+        if (blockHolds(upper_ + block, target) == 0) continue;
+        // Unit 0 is the terminator and never part of a match, whatever it maps to.
+        for (std::size_t unit = block == 0 ? 1 : block; unit < block + kBlock; ++unit) {
+            if (upper_[unit] != target) continue;
+            if (count == kFirstCapacity) return kFirstCapacity + 1;
+            forms[count++] = static_cast<char16_t>(unit);
+        }
     }
     for (std::size_t i = count; i < kFirstCapacity && count > 0; ++i) forms[i] = forms[0];
     return count;
