@@ -7,6 +7,7 @@
 
 #include "core/date_text.h"
 #include "core/fixed_text.h"
+#include "core/folded_query.h"
 #include "core/text_match.h"
 #include "platform/filesystem.h"
 #include "platform/posix/name_mapping.h"
@@ -42,6 +43,36 @@ void BM_UpperCaseABody(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size() * 2));
 }
 BENCHMARK(BM_UpperCaseABody);
+
+// The email search's body test with case ignored, as it was (convert a copy of the body, then
+// the exact scan) and as it is (the scan through the mapping), on a body of 9 700 units
+// without the query.
+std::u16string lunchBody() {
+    std::u16string body;
+    while (body.size() < 9700) body += u"Hi Ann, shall we meet for lunch on Friday at the harbour café? ";
+    return body;
+}
+
+void BM_BodyUpperCasedThenScanned(benchmark::State& state) {
+    const std::u16string body = lunchBody();
+    std::u16string work;
+    for (auto _ : state) {
+        work = body;
+        benchmark::DoNotOptimize(containsQuery(platform::upperInPlace(work.data()), u"ZANZIBAR"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size() * 2));
+}
+BENCHMARK(BM_BodyUpperCasedThenScanned);
+
+void BM_BodyScannedCaseBlind(benchmark::State& state) {
+    const std::u16string body = lunchBody();
+    // A query whose first letter is rare, and one whose first letter is in most words.
+    const char16_t* query = state.range(0) == 0 ? u"ZANZIBAR" : u"ELEPHANT";
+    const FoldedQuery test(query, platform::upperCaseTable());
+    for (auto _ : state) benchmark::DoNotOptimize(test.foundIn(body.c_str(), body.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size() * 2));
+}
+BENCHMARK(BM_BodyScannedCaseBlind)->Arg(0)->Arg(1);
 
 void BM_EndsWithSuffix(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(endsWithSuffix(u"QUARTERLY BUDGET.XLS", u".DOC"));

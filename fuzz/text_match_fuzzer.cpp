@@ -1,5 +1,6 @@
-// The content and text tests against the plain quadratic scans they stand for, and the
-// fixed-width field helpers that every text read from outside goes through. The input is one
+// The content and text tests against the plain quadratic scans they stand for, the case-blind
+// test against converting both texts first, and the fixed-width field helpers that every
+// text read from outside goes through. The input is one
 // byte giving the query's length m (0 to 63 units), 2m bytes of query units (little end
 // first), and the rest as the content; a query unit 0 ends the query as a terminator would.
 // The last byte also gives a field width.
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "core/fixed_text.h"
+#include "core/folded_query.h"
 #include "core/text_match.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -123,6 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i + 1 < contentSize; i += 2) text[i / 2] = static_cast<char16_t>(content[i] | content[i + 1] << 8);
     check(quarrix::containsQuery(text.data(), query.data()) == naiveText(text.data(), query.data()));
     check(quarrix::endsWithSuffix(text.data(), query.data()) == naiveSuffix(text.data(), query.data()));
+
+    // Case ignored: the test through the mapping against converting both texts first. The
+    // text ends at its first zero unit or at a limit the last byte chooses.
+    std::vector<char16_t> upperQuery(query);
+    platform::upperInPlace(upperQuery.data());
+    const std::size_t limit = contentSize / 2 - std::min<std::size_t>(contentSize / 2, data[size - 1] % 4u);
+    std::vector<char16_t> upperText(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(limit));
+    upperText.push_back(0);
+    platform::upperInPlace(upperText.data());
+    const quarrix::FoldedQuery folded(upperQuery.data(), platform::upperCaseTable());
+    check(folded.foundIn(text.data(), limit) == naiveText(upperText.data(), upperQuery.data()));
 
     checkFields(query.data(), text.data(), 1 + data[size - 1] % 80u);
     return 0;

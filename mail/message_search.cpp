@@ -1,9 +1,11 @@
 #include "mail/message_search.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "core/date_text.h"
 #include "core/fixed_text.h"
+#include "core/folded_query.h"
 #include "core/search_options.h"
 #include "core/text_match.h"
 #include "mail/message_hits.h"
@@ -38,26 +40,41 @@ bool dateAccepted(DateMode mode) {
     }
 }
 
-bool fieldContains(char16_t* field, const char16_t* query) {
-    if (searchOptions.matchCase == 0) upperInPlace(field);
-    return containsQuery(field, query);
-}
+// The query as every message of a folder is tested with it. With case ignored, the field is
+// compared through the upper-case mapping instead of being converted first: the same result
+// (the query was converted once), without rewriting up to 9 700 units of body per message.
+class QueryTest {
+public:
+    explicit QueryTest(const char16_t* query)
+        : query_(query), folded_(query, upperCaseTable()), matchCase_(searchOptions.matchCase != 0) {}
+
+    // The field ends at its terminator or after `limit` units, whichever comes first.
+    bool foundIn(const char16_t* field, std::size_t limit) const {
+        return matchCase_ ? containsQuery(field, query_) : folded_.foundIn(field, limit);
+    }
+    bool foundIn(const char16_t* field) const { return foundIn(field, textLength(field)); }
+
+private:
+    const char16_t* query_;
+    FoldedQuery folded_;
+    bool matchCase_;
+};
 
 // The fields in their order, each when its flag holds exactly 1; the body is read only when
 // it is the field left to try.
-bool fieldsMatch(IMessage* message, char16_t* query) {
-    if (searchOptions.mailSender == 1 && fieldContains(texts.sender, query)) return true;
-    if (searchOptions.mailRecipients == 1 && fieldContains(texts.recipientsText, query)) return true;
-    if (searchOptions.mailSubject == 1 && fieldContains(texts.subject, query)) return true;
+bool fieldsMatch(IMessage* message, const QueryTest& test) {
+    if (searchOptions.mailSender == 1 && test.foundIn(texts.sender)) return true;
+    if (searchOptions.mailRecipients == 1 && test.foundIn(texts.recipientsText)) return true;
+    if (searchOptions.mailSubject == 1 && test.foundIn(texts.subject)) return true;
     if (searchOptions.mailContent == 1) {
-        readBodyText(message, texts);
-        return fieldContains(texts.bodyText, query);
+        const std::size_t written = readBodyText(message, texts);
+        return test.foundIn(texts.bodyText, written);
     }
     return false;
 }
 
 // Tests the message and records it; one that is not recorded is given back on return.
-void testMessage(ObjectPtr<IMessage> message, char16_t* query) {
+void testMessage(ObjectPtr<IMessage> message, const QueryTest& test) {
     BufferPtr<SPropValue> entryId = readMessageTexts(message.get(), texts);
     char16_t senderCopy[80];
     char16_t subjectCopy[80];
@@ -65,7 +82,7 @@ void testMessage(ObjectPtr<IMessage> message, char16_t* query) {
     copyText(subjectCopy, texts.subject);
 
     const bool recorded =
-        !tableFull() && dateAccepted(searchOptions.mailDateMode) && fieldsMatch(message.get(), query);
+        !tableFull() && dateAccepted(searchOptions.mailDateMode) && fieldsMatch(message.get(), test);
     if (!recorded) return;
     MessageHit& hit = messageHits[messageHitCount];
     copyText(hit.subject, subjectCopy);
@@ -127,6 +144,7 @@ void searchFolder(IMsgStore* store, SPropValue* folderEntryId, char16_t* query) 
     const ULONG column = PR_ENTRYID;
     const SPropTagArray columns{1, &column};
     contents->SetColumns(&columns, 0);
+    const QueryTest test(query);
     while (!tableFull()) {
         RowSetPtr rows;
         const bool gotRow = succeeded(contents->QueryRows(1, 0, rows.put())) && rows != nullptr && rows->cRows == 1 &&
@@ -136,7 +154,7 @@ void searchFolder(IMsgStore* store, SPropValue* folderEntryId, char16_t* query) 
         ObjectPtr<IUnknown> entry;
         if (succeeded(session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, entry.put())) && entry != nullptr &&
             type == MAPI_MESSAGE)
-            testMessage(objectAs<IMessage>(std::move(entry)), query);
+            testMessage(objectAs<IMessage>(std::move(entry)), test);
     }
 }
 

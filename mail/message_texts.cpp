@@ -81,11 +81,11 @@ BufferPtr<SPropValue> readMessageTexts(IMessage* message, MessageTexts& texts) {
     return entryId;
 }
 
-void readBodyText(IMessage* message, MessageTexts& texts) {
+std::size_t readBodyText(IMessage* message, MessageTexts& texts) {
     static unsigned char bytes[kBodyReadSize * kBodyReadCount];
     emptyText(texts.bodyText);
     ObjectPtr<IUnknown> opened;
-    if (message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, opened.put()) != S_OK || opened == nullptr) return;
+    if (message->OpenProperty(PR_BODY_W, InterfaceId::IStream, 0, 0, opened.put()) != S_OK || opened == nullptr) return 0;
     const ObjectPtr<IStream> stream = objectAs<IStream>(std::move(opened));
     std::size_t total = 0;
     for (std::size_t read = 0; read < kBodyReadCount; ++read) {
@@ -99,6 +99,7 @@ void readBodyText(IMessage* message, MessageTexts& texts) {
     for (std::size_t i = 0; i < units; ++i)
         texts.bodyText[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     texts.bodyText[units] = 0;
+    return units;
 }
 
 }  // namespace quarrix

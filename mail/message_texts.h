@@ -30,7 +30,9 @@ struct MessageTexts {
 // unsent shows no sender, subject or recipients.
 platform::BufferPtr<platform::SPropValue> readMessageTexts(platform::IMessage* message, MessageTexts& texts);
 
-// Reads the body as far as 19 reads of 1023 bytes go into texts.bodyText.
-void readBodyText(platform::IMessage* message, MessageTexts& texts);
+// Reads the body as far as 19 reads of 1023 bytes go into texts.bodyText and returns the
+// number of units written before the terminator (a zero unit among them ends the text
+// earlier).
+std::size_t readBodyText(platform::IMessage* message, MessageTexts& texts);
 
 }  // namespace quarrix

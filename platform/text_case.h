@@ -8,4 +8,8 @@ namespace platform {
 // text is returned as it is.
 char16_t* upperInPlace(char16_t* text);
 
+// The same mapping as a table of 0x10000 units: entry u is the upper-case form upperInPlace
+// gives the unit u. Built on first use and kept for the life of the process.
+const char16_t* upperCaseTable();
+
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include "platform/maildir/plain_headers.h"
 
+#include <algorithm>
+
 #include "platform/maildir/header_dates.h"
+#include "platform/maildir/header_text.h"
+#include "platform/maildir/utf8_decoder.h"
 
 namespace platform::maildir {
 
@@ -52,12 +56,45 @@ bool isPlainPhrase(std::string_view phrase) {
 
 std::u16string widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+bool hasEncodedWord(std::string_view text) { return text.find("=?") != std::string_view::npos; }
+
+// A display name written only as encoded words (=?UTF-8?Q?J=C3=BCrgen?= =?UTF-8?Q?_Roe?=),
+// read as the full reader reads it: the run decoded into one text, which the address parser
+// then takes as the name. Only names whose text the parser can take no other way are read
+// here: every blank-separated word decoded, and a decoded text of printable characters that
+// are not specials, single blanks inside, none at the ends. Anything else is declined.
+bool readEncodedName(std::string_view name, std::u16string& out) {
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t end = std::min(name.find(' ', at), name.size());
+        const std::string_view word = name.substr(at, end - at);
+        if (word.size() < 4 || !word.starts_with("=?") || !word.ends_with("?=")) return false;
+        at = end + 1;
+    }
+    const std::string decoded = decodedHeaderText(name);
+    if (decoded.empty() || decoded.front() == ' ' || decoded.back() == ' ' || hasEncodedWord(decoded)) return false;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(decoded[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == ' ' && decoded[i + 1] == ' ') return false;
+        switch (c) {
+        case '"': case '\\': case '(': case ')': case '<': case '>': case ',': case ';': case ':': case '@':
+        case '[': case ']':
+            return false;
+        default:
+            break;
+        }
+    }
+    out = utf16FromUtf8(decoded.c_str());
+    // Bytes that are not UTF-8 (a charset the decoder could not convert) are the parser's.
+    return out.find(u'\uFFFD') == std::u16string::npos;
+}
+
 // One mailbox: address, name <address> or "name" <address>.
 bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) {
     Recipient recipient;
     recipient.type = type;
     if (item.back() != '>') {
-        if (!isPlainAddress(item)) return false;
+        if (hasEncodedWord(item) || !isPlainAddress(item)) return false;
         recipient.address = widen(item);
         out.push_back(std::move(recipient));
         return true;
@@ -65,8 +102,16 @@ bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) 
     const std::size_t open = item.find('<');
     if (open == std::string_view::npos) return false;
     const std::string_view address = item.substr(open + 1, item.size() - open - 2);
-    if (!isPlainAddress(address)) return false;
+    if (hasEncodedWord(address) || !isPlainAddress(address)) return false;
     std::string_view name = trimmed(item.substr(0, open));
+    if (hasEncodedWord(name)) {
+        // Quoted or mixed with plain words, encoded words are the full parser's.
+        if (!readEncodedName(name, recipient.name)) return false;
+        recipient.hasName = true;
+        recipient.address = widen(address);
+        out.push_back(std::move(recipient));
+        return true;
+    }
     if (!name.empty() && name.front() == '"') {
         if (name.size() < 2 || name.back() != '"') return false;
         name = trimmed(name.substr(1, name.size() - 2));
@@ -85,10 +130,10 @@ bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) 
 bool readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out) {
     if (raw.data() == nullptr) return true;
     const std::string value = unfoldedValue(raw);
-    // Tabs, quoted pairs, comments, groups and encoded words are the full parser's.
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\t' || c == '\\' || c == '(' || c == ':' || c == ';' || (c == '=' && value[i + 1] == '?')) return false;
+    // Tabs, quoted pairs, comments and groups are the full parser's; so are encoded words
+    // anywhere but in a name (readMailbox).
+    for (const char c : value) {
+        if (c == '\t' || c == '\\' || c == '(' || c == ':' || c == ';') return false;
     }
     std::string_view rest = value;
     while (!rest.empty()) {
@@ -118,9 +163,9 @@ bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers) {
     headers = MessageHeaders{};
     if (fields.subject.data() != nullptr) {
         const std::string subject = unfoldedValue(fields.subject);
-        if (subject.find("=?") != std::string::npos) return false;
         headers.hasSubject = true;
-        headers.subject = widen(subject);
+        // Encoded words go through the decoder the full reader uses, so the two agree.
+        headers.subject = hasEncodedWord(subject) ? utf16FromUtf8(decodedHeaderText(subject).c_str()) : widen(subject);
     }
     std::vector<Recipient> from;
     headers.recipients.reserve(4);

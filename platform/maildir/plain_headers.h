@@ -1,8 +1,9 @@
 // The light header reader: the fields a store hands out, read straight from a plain header
 // without building MIME objects. It reads only the forms whose meaning is certain (ASCII
-// subjects without encoded words, mailboxes written as address, name <address> or
-// "name" <address>) and gives the same facts as the full parser; for anything else it
-// declines and the full parser reads the header.
+// subjects, encoded words decoded as the full reader decodes them; mailboxes written as
+// address, name <address>, "name" <address> or encoded words <address>) and gives the same
+// facts as the full parser; for anything else it declines and the full parser reads the
+// header.
 #pragma once
 
 #include <string_view>

@@ -41,6 +41,8 @@ const UpperTable& upperTable() {
 
 }  // namespace
 
+const char16_t* upperCaseTable() { return upperTable().upper; }
+
 char16_t* upperInPlace(char16_t* text) {
     if (text == nullptr) return text;
     std::size_t length = 0;

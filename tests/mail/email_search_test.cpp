@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "search_fixture.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -125,6 +126,31 @@ TEST_F(EmailSearchTest, LetterCaseOfTheBody) {
     };
     for (const Case& c : {Case{0, u"ABC", true}, Case{1, u"ABC", false}, Case{1, u"abc", true}}) {
         SCOPED_TRACE(c.matchCase);
+        searchOptions.matchCase = c.matchCase;
+        EXPECT_EQ(search(c.query).size(), c.found ? 1u : 0u);
+    }
+}
+
+// Letters outside ASCII follow the simple upper-case mapping too, in the body as everywhere:
+// a long s is an S, and the terminator-free runs of a long body are tested in every block.
+TEST_F(EmailSearchTest, LetterCaseOfTheBodyBeyondAscii) {
+    const std::string filler(5000, '-');
+    mail.add("s", "", "cur/1.x",
+             mailText({"From: a@x.org", "Subject: s1", "Content-Type: text/plain; charset=utf-8"},
+                      filler + "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\x96LN, \xC5\xBFtop " + filler + "\n"));
+    onlyFields(0, 0, 0, 1);
+    struct Case {
+        int matchCase;
+        const char16_t* query;
+        bool found;
+    };
+    const Case cases[] = {
+        {0, u"köln", true},  {1, u"köln", false}, {1, u"KÖLN", true},
+        {0, u"GRÜSSE", false},  // ß has no one-unit upper-case form
+        {0, u"grüße", true}, {0, u"STOP", true}, {1, u"stop", false}, {0, u"kölm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.query) + (c.matchCase != 0 ? " (match case)" : ""));
         searchOptions.matchCase = c.matchCase;
         EXPECT_EQ(search(c.query).size(), c.found ? 1u : 0u);
     }

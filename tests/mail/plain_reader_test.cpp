@@ -52,13 +52,33 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
         "Date: the day after tomorrow\n\n",
         "Date: Thu, 1 Jan 1970 00:00:00 +0000\n\n",
         "To: o'brien+tag@example.com, {x}@example.com, a.b.c@d.e.f\n\n",
+        // Encoded words in a subject, and display names written only as encoded words.
+        "Subject: =?UTF-8?B?Q2Fmw6k=?=\n\n",
+        "Subject: Re: =?ISO-8859-1?Q?Gr=FC=DFe?= aus =?utf-8?q?K=C3=B6ln?=\n\n",
+        "Subject: =?UTF-8?Q?a?= =?UTF-8?Q?b?=  =?x-unknown?Q?c?= =?bad\n\n",
+        "From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <jm@example.de>\n\n",
+        "From: =?ISO-8859-2?Q?=A3ukasz?= <l@example.pl>\nTo: =?KOI8-R?B?8NLJ18XU?= <p@example.ru>, b@x.org\n\n",
+        "To: =?UTF-8?Q?Ann?= =?UTF-8?Q?_Lee?= <ann@x.org>, =?utf-8?b?w4lsb2TDqWU=?= <e@x.org>\n\n",
+        "Cc: =?UTF-8?Q?=E2=82=AC_and_=C3=A9?= <euro@x.org>\n\n",
+        "From: =?UTF-8?Q?=FF?= <j@x.org>\n\n",  // not UTF-8 after all: read as ISO-8859-1
     };
     for (const std::string& block : taken) EXPECT_TRUE(agreesWhenTaken(block)) << block;
 
     // Forms whose meaning takes the full parser.
     const std::vector<std::string> declined = {
-        "Subject: =?UTF-8?B?Q2Fmw6k=?=\n\n",
         "Subject: caf\xC3\xA9\n\n",
+        // Names whose decoded text the address parser could read otherwise, encoded words
+        // beside plain words or in quotes, and encoded words in an address.
+        "From: =?UTF-8?Q?Roe=2C_Jane?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?=22Jane=22?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?_Jane?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?Jane__Roe?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?a=00b?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?=3D=3Fx=3F?= <j@x.org>\n\n",
+        "From: =?UTF-8?Q?J=C3=BCrgen?= Roe <j@x.org>\n\n",
+        "From: \"=?UTF-8?Q?J=C3=BCrgen?=\" <j@x.org>\n\n",
+        "From: =?x?q?y?=@example.org\n\n",
+        "From: Jane <=?x?q?y?=@example.org>\n\n",
         "Subject: a\nSubject: b\n\n",
         "To: a@x.org\nTo: b@x.org\n\n",
         "To: team: a@x.org, b@x.org;\n\n",
@@ -83,7 +103,9 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
 // Headers built from pieces that sit on the edges of the plain forms.
 std::string randomHeader(std::mt19937& random) {
     const std::vector<std::string> names = {"Ann", "Bob Jones", "\"Ann\"", "\"  Bob  \"", "\"\"", "O'Neil", "A.B",
-                                            "x", "Ann  Lee", "\"a,b\"", "=?utf-8?q?x?=", ""};
+                                            "x", "Ann  Lee", "\"a,b\"", "=?utf-8?q?x?=", "",
+                                            "=?UTF-8?Q?J=C3=BCrgen?= =?UTF-8?Q?_Roe?=", "=?iso-8859-1?q?=E9?=",
+                                            "=?UTF-8?B?w6k=?=  =?UTF-8?Q?x?=", "=?UTF-8?Q?a_?=", "=?utf-8?q?=C3?="};
     const std::vector<std::string> addresses = {"a@b.c", "x.y@z", "bob", "a+b@c-d.e", "a..b@c", ".a@b", "a@b.",
                                                 "a@@b", "A@B.C", "a@b c", "a b@c", "{}@x"};
     const std::vector<std::string> gaps = {"", " ", "  ", "\t", "\n ", ",", " , "};
@@ -102,7 +124,8 @@ std::string randomHeader(std::mt19937& random) {
         }
         block += "\n";
     }
-    const std::vector<std::string> subjects = {"plain", " two  words ", "tab\there", "fold\n over", "", "=?x", "a:b;c"};
+    const std::vector<std::string> subjects = {"plain", " two  words ", "tab\there", "fold\n over", "", "=?x", "a:b;c",
+                                               "=?UTF-8?Q?=C3=A9t=C3=A9?= =?UTF-8?Q?_x?=", " =?utf-8?b?w6k=?= x "};
     if (random() % 3 != 0) block += "Subject:" + pick(subjects) + "\n";
     const std::vector<std::string> dates = {"Wed, 10 May 2006 08:00:00 +0000", "10 May 2006 08:00 -0130", "garbage",
                                             "Thu, 11 May 2006\n 07:00:00 GMT", ""};
