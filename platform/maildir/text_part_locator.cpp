@@ -119,6 +119,8 @@ private:
             std::size_t stop = lineEnd(at);
             if (stop > end) stop = end;
             const std::string_view line = bytes_.substr(at, stop - at);
+            // GMime reads a field's value as a C string, cut at its first zero byte.
+            if (line.find('\0') != std::string_view::npos) return false;
             if (line.empty() || line == "\r") {  // the blank line
                 if (blankEnd != nullptr && stop < end) *blankEnd = stop + 1;
                 break;

@@ -181,6 +181,8 @@ TEST(BodyLocator, WhatItCannotReadAsGMimeDoesIsLeftToGMime) {
         {"uuencoded text", kHead + "Content-Transfer-Encoding: x-uuencode\n\nbegin 644 a\n`\nend\n", true},
         {"a boundary line where a part's header should be",
          multipart("mixed", "h", "--h\n--h\nContent-Type: text/plain\n\nsecond\n--h--\n"), true},
+        {"a zero byte in a field, where GMime's reading of it stops",
+         kHead + "Content-Type: te" + std::string(1, '\0') + "xt; charset=windows-1254\n\n\x93x\x94\n", true},
         {"a partial message", kHead + "Content-Type: message/partial; id=\"1\"; number=1\n\nSubject: x\n\ny\n", true},
         {"a multipart without a boundary", kHead + "Content-Type: multipart/mixed\n\n--b\n\nx\n--b--\n", true},
         {"a field name with blanks before its colon",
