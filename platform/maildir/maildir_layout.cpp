@@ -246,15 +246,12 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-int openRegularFile(const std::string& path, struct stat* info) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
+linux_host::UniqueFd openRegularFile(const std::string& path, struct stat* info) {
+    linux_host::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return {};
     struct stat own {};
     if (info == nullptr) info = &own;
-    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    if (::fstat(fd.get(), info) != 0 || !S_ISREG(info->st_mode)) return {};
     return fd;
 }
 

@@ -91,15 +91,14 @@ namespace {
 
 const LoadedFile* readMessageFile(const std::string& path, std::size_t limit) {
     struct stat info {};
-    const int fd = openRegularFile(path, &info);
-    if (fd < 0) return nullptr;
+    const linux_host::UniqueFd fd = openRegularFile(path, &info);
+    if (!fd.valid()) return nullptr;
     // The size from the status is trusted: a file that changes meanwhile is read as it was
     // then, as far as it goes, and no read is spent only to meet its end.
     const auto fileSize = static_cast<std::size_t>(info.st_size);
     const std::size_t wanted = fileSize < limit ? fileSize : limit;
     char* data = reserve(wanted == 0 ? 1 : wanted);
-    const std::size_t size = readUpTo(fd, data, wanted);
-    ::close(fd);
+    const std::size_t size = readUpTo(fd.get(), data, wanted);
     return loaded(info, data, size, limit);
 }
 

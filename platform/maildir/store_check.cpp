@@ -64,11 +64,7 @@ std::vector<StoreCheck> checkMailFolder(const std::string& mailDir) {
             folder.messages = messages.size();
             for (std::size_t i = 0; i < messages.size(); ++i) {
                 const std::string relative(messages[i]);
-                const int descriptor = openRegularFile(path + "/" + relative);
-                if (descriptor < 0)
-                    folder.unreadable.push_back(relative);
-                else
-                    ::close(descriptor);
+                if (!openRegularFile(path + "/" + relative).valid()) folder.unreadable.push_back(relative);
             }
         }
         store.notSearched = unsearchedFolders(storeDir, store);
