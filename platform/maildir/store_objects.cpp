@@ -71,7 +71,7 @@ HRESULT Session::OpenMsgStore(uintptr_t, ULONG cbEntryId, const uint8_t* entryId
     EntryTarget target;
     if (!decodeAs(EntryKind::Store, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
     if (::access(storeDir(mailDir_, target.store).c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
-    *store = new Store(mailDir_, target.store);
+    *store = new Store(mailDir_, target.store, files_);
     return S_OK;
 }
 
@@ -81,7 +81,7 @@ HRESULT Session::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG
     if (loggedOff_) return MAPI_E_CALL_FAILED;
     EntryTarget target;
     if (!decodeAs(EntryKind::Message, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
-    Message* message = Message::open(mailDir_, target);
+    Message* message = Message::open(mailDir_, target, files_);
     if (message == nullptr) return MAPI_E_NOT_FOUND;
     if (objectType != nullptr) *objectType = MAPI_MESSAGE;
     *out = message;
@@ -95,7 +95,8 @@ HRESULT Session::Logoff(uintptr_t, ULONG, ULONG) {
 
 // --- Store
 
-Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir)), name_(std::move(name)) {
+Store::Store(std::string mailDir, std::string name, std::shared_ptr<MessageFiles> files)
+    : mailDir_(std::move(mailDir)), name_(std::move(name)), files_(std::move(files)) {
     EntryTarget self;
     self.store = name_;
     properties_.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(self)));
@@ -128,13 +129,14 @@ HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* 
     if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, target) || target.store != name_)
         return MAPI_E_INVALID_ENTRYID;
     if (objectType != nullptr) *objectType = MAPI_FOLDER;
-    *out = new Folder(mailDir_, std::move(target));
+    *out = new Folder(mailDir_, std::move(target), files_);
     return S_OK;
 }
 
 // --- Folder
 
-Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
+Folder::Folder(std::string mailDir, EntryTarget target, std::shared_ptr<MessageFiles> files)
+    : mailDir_(std::move(mailDir)), target_(std::move(target)), files_(std::move(files)) {}
 
 HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
     // The host folder's own name: its last part, without the dot of a Maildir++ folder.
@@ -155,15 +157,16 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
     std::string dir = folderDir(mailDir_, target_);
     MessageList messages = listFolderMessages(dir);
-    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir), files_);
     return S_OK;
 }
 
 // --- ContentsTable
 
-ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                             std::shared_ptr<MessageFiles> files)
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
-      row_{binaryProperty(PR_ENTRYID, {})} {
+      row_{binaryProperty(PR_ENTRYID, {})}, files_(std::move(files)) {
     message_.kind = EntryKind::Message;
     // A search opens the messages in table order: the files are read on another core
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
@@ -173,12 +176,12 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
             messages_.size(),
             [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
             kMessageHeaderReadLimit);
-        setMessageReadAhead(readAhead_.get());
+        files_->attach(folderDir_, *readAhead_);
     }
 }
 
 ContentsTable::~ContentsTable() {
-    if (messageReadAhead() == readAhead_.get()) setMessageReadAhead(nullptr);
+    if (readAhead_ != nullptr) files_->detach(*readAhead_);
 }
 
 HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {
@@ -209,14 +212,15 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
+Message* Message::open(const std::string& mailDir, const EntryTarget& target, std::shared_ptr<MessageFiles> files) {
     std::string path = folderDir(mailDir, target);  // with room for the message's name
+    const std::size_t folderDirSize = path.size();
     path.append("/").append(target.message);
-    const LoadedFile* file = loadMessageFile(path);
+    const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
     if (file == nullptr) return nullptr;
     if (file->shortened && !holdsBlankLine(file->bytes)) {
         // A header longer than what was read of the file.
-        file = loadWholeMessageFile(path);
+        file = files->loadWhole(path);
         if (file == nullptr) return nullptr;
     }
     const std::size_t headerSize = headerBlockSize(file->bytes);
@@ -226,7 +230,9 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
+    message->files_ = std::move(files);
     message->path_ = std::move(path);
+    message->folderDirSize_ = folderDirSize;
     message->loaded_ = file->generation;
     auto& p = message->properties_;
     p.reserve(5);
@@ -258,13 +264,13 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
     *out = nullptr;
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
-    // The search opens the body right after the header, while the shared buffer still holds
+    // The search opens the body right after the header, while the files' buffer still holds
     // the file; later (or when only its header was read) the file is read again, as the
     // message keeps no body between reads.
-    wantWholeMessageFiles();
-    const LoadedFile* file = loadedFile(loaded_);
+    files_->wantWholeFiles(ownFolderDir());
+    const LoadedFile* file = files_->loaded(loaded_);
     if (file == nullptr || file->shortened) {
-        file = loadWholeMessageFile(path_);
+        file = files_->loadWhole(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -1,4 +1,6 @@
-// The objects a session hands out, over one mail folder on the host.
+// The objects a session hands out, over one mail folder on the host. They share the session's
+// message files (the buffer the messages are read into), each holding it for as long as it
+// lives; all of them are used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "platform/maildir/counted.h"
 #include "platform/maildir/entry_ids.h"
+#include "platform/maildir/message_file.h"
 #include "platform/maildir/prop_values.h"
 #include "platform/mapi.h"
 #include "platform/readahead/file_read_ahead.h"
@@ -20,7 +23,8 @@ HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* t
 
 class Session final : public Counted<IMAPISession> {
 public:
-    explicit Session(std::string mailDir) : mailDir_(std::move(mailDir)) {}
+    explicit Session(std::string mailDir)
+        : mailDir_(std::move(mailDir)), files_(std::make_shared<MessageFiles>()) {}
     HRESULT GetMsgStoresTable(ULONG flags, IMAPITable** table) override;
     HRESULT OpenMsgStore(uintptr_t uiParam, ULONG cbEntryId, const uint8_t* entryId, ULONG flags,
                          IMsgStore** store) override;
@@ -30,12 +34,13 @@ public:
 
 private:
     std::string mailDir_;
+    std::shared_ptr<MessageFiles> files_;
     bool loggedOff_ = false;
 };
 
 class Store final : public Counted<IMsgStore> {
 public:
-    Store(std::string mailDir, std::string name);
+    Store(std::string mailDir, std::string name, std::shared_ptr<MessageFiles> files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -45,12 +50,13 @@ public:
 private:
     std::string mailDir_;
     std::string name_;
+    std::shared_ptr<MessageFiles> files_;
     std::vector<Property> properties_;
 };
 
 class Folder final : public Counted<IMAPIFolder> {
 public:
-    Folder(std::string mailDir, EntryTarget target);
+    Folder(std::string mailDir, EntryTarget target, std::shared_ptr<MessageFiles> files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -59,13 +65,16 @@ public:
 private:
     std::string mailDir_;
     EntryTarget target_;
+    std::shared_ptr<MessageFiles> files_;
 };
 
-// A folder's contents: one row per message, each with its entry id.
+// A folder's contents: one row per message, each with its entry id. While it lives, it lends
+// its read-ahead to the session's message files for the messages of its folder.
 class ContentsTable final : public Counted<IMAPITable> {
 public:
     // Reads the messages ahead, in table order, from folderDir.
-    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                  std::shared_ptr<MessageFiles> files);
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
@@ -78,13 +87,14 @@ private:
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
+    const std::shared_ptr<MessageFiles> files_;
     std::unique_ptr<FileReadAhead> readAhead_;  // last: it reads messages_ until it is gone
 };
 
 class Message final : public Counted<IMessage> {
 public:
     // Reads the message file's header; null when the file cannot be opened.
-    static Message* open(const std::string& mailDir, const EntryTarget& target);
+    static Message* open(const std::string& mailDir, const EntryTarget& target, std::shared_ptr<MessageFiles> files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -92,8 +102,12 @@ public:
 
 private:
     Message() = default;
+    std::string_view ownFolderDir() const { return std::string_view(path_).substr(0, folderDirSize_); }
+
+    std::shared_ptr<MessageFiles> files_;
     std::string path_;
-    uint64_t loaded_ = 0;  // the load of the shared file buffer that read this message
+    std::size_t folderDirSize_ = 0;  // path_ starts with the folder's
+    uint64_t loaded_ = 0;            // the load of the files' buffer that read this message
     std::vector<Property> properties_;
     std::shared_ptr<const PropertyRows> recipients_;
 };
