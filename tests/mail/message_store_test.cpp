@@ -200,13 +200,14 @@ TEST(MessageStores, EntryIdsOutsideTheMailFolderAreRefused) {
 // Two contents tables open at once, over two folders or over the same one twice, with their
 // messages opened and read in turn from one table and the other: every message has its own
 // header and its own body, whichever table was opened last and whichever is let go first.
-// The bodies are long enough that a header-only read of the file does not hold them.
+// Every other body is longer than the header-only read ahead holds, so that both the file
+// read again and the read-ahead's own buffer are used.
 TEST(MessageStores, ContentsTablesOpenAtOnceEachGiveTheirOwnMessages) {
     constexpr int kMessages = 4;
     // Told apart by the text alone, so that any body or header read from the wrong file shows.
     const auto subjectOf = [](const std::string& folder, int i) { return "in " + folder + " #" + std::to_string(i); };
     const auto bodyOf = [](const std::string& folder, int i) {
-        return "body of " + folder + " #" + std::to_string(i) + "\n" + std::string(20000 + 1000 * i, static_cast<char>('a' + i)) + "\n";
+        return "body of " + folder + " #" + std::to_string(i) + "\n" + std::string(i % 2 == 0 ? 20000 + 1000 * i : 100, static_cast<char>('a' + i)) + "\n";
     };
     MailFolder mail;
     for (const std::string folder : {"", ".Sent"}) {
