@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/maildir/ascii_text.h"
 #include "platform/maildir/gmime_setup.h"
 
 namespace platform::maildir {
@@ -79,8 +80,6 @@ public:
 private:
     const char* at_;
 };
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The offset east of UTC in minutes of a zone written as a name: the names RFC 5322 keeps
 // for old mail.

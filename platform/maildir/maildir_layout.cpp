@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/maildir/ascii_text.h"
 #include "platform/mapi.h"
 
 namespace platform::maildir {
@@ -89,16 +90,6 @@ constexpr std::array<KindNames, kFolderCount> kFolderNames = {
     kindNames(kInboxNames), kindNames(kOutboxNames), kindNames(kDraftsNames), kindNames(kSentNames),
     kindNames(kDeletedNames)};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool isMaildir(const std::string& dir) { return isDirectory(dir + "/cur") || isDirectory(dir + "/new"); }
 
