@@ -184,11 +184,7 @@ ContentsTable::~ContentsTable() {
     if (readAhead_ != nullptr) files_->detach(*readAhead_);
 }
 
-HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {
-    if (columns == nullptr || (columns->cValues > 0 && columns->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
-    columns_.assign(columns->aulPropTag, columns->aulPropTag + columns->cValues);
-    return S_OK;
-}
+HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
 
 HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
