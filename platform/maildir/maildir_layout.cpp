@@ -27,14 +27,13 @@ bool isDirectory(const std::string& path) {
 template <typename Accept>
 std::vector<std::string> directoryNames(const std::string& dir, Accept accept) {
     std::vector<std::string> names;
-    DIR* stream = ::opendir(dir.c_str());
+    const DirectoryStream stream(::opendir(dir.c_str()));
     if (stream == nullptr) return names;
-    while (const dirent* entry = ::readdir(stream)) {
+    while (const dirent* entry = ::readdir(stream.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (accept(entry, name)) names.push_back(name);
     }
-    ::closedir(stream);
     return names;
 }
 
@@ -188,9 +187,9 @@ std::string_view MessageList::operator[](std::size_t i) const { return std::stri
 MessageList listFolderMessages(const std::string& folderDir) {
     MessageList all;
     for (const char* sub : {"new", "cur"}) {
-        DIR* stream = ::opendir((folderDir + "/" + sub).c_str());
+        const DirectoryStream stream(::opendir((folderDir + "/" + sub).c_str()));
         if (stream == nullptr) continue;
-        while (const dirent* entry = ::readdir(stream)) {
+        while (const dirent* entry = ::readdir(stream.get())) {
             // Dot files (and "." and "..") are the mail programs' own bookkeeping; a file of
             // unknown type is kept here and refused when opened if it is not a regular file.
             if (entry->d_name[0] == '.' || entry->d_type == DT_DIR) continue;
@@ -201,7 +200,6 @@ MessageList listFolderMessages(const std::string& folderDir) {
             all.names_ += entry->d_name;
             all.names_ += '\0';
         }
-        ::closedir(stream);
     }
     // Sorted through views of the unique parts, found once per name.
     std::vector<std::pair<std::string_view, uint32_t>> order;

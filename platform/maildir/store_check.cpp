@@ -25,9 +25,9 @@ std::string folderPath(const std::string& storeDir, const std::string& subdirect
 // holding cur/ or new/) but are none of the five that are searched.
 std::vector<std::string> unsearchedFolders(const std::string& storeDir, const StoreCheck& store) {
     std::vector<std::string> names;
-    DIR* stream = ::opendir(storeDir.c_str());
+    const DirectoryStream stream(::opendir(storeDir.c_str()));
     if (stream == nullptr) return names;
-    while (const dirent* entry = ::readdir(stream)) {
+    while (const dirent* entry = ::readdir(stream.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == "cur" || name == "new" || name == "tmp") continue;
         const std::string path = storeDir + "/" + name;
@@ -39,7 +39,6 @@ std::vector<std::string> unsearchedFolders(const std::string& storeDir, const St
         });
         if (!taken) names.push_back(name);
     }
-    ::closedir(stream);
     std::sort(names.begin(), names.end());
     return names;
 }
