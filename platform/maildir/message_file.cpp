@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/file_time.h"
@@ -20,28 +22,43 @@ namespace {
 // more than this.
 constexpr std::size_t kHeaderLimit = 256 * 1024;
 
-}  // namespace
+// The read-aheads lent by live tables, newest last. Every thread's tables lend here, so it
+// is read and written only under its lock; each thread takes only its own tables'.
+struct LentReadAhead {
+    std::string folderDir;
+    std::thread::id taker;
+    std::weak_ptr<FileReadAhead> readAhead;
+    const FileReadAhead* identity;
+};
 
-MessageFiles::~MessageFiles() { letGoOfHeldFile(); }
+std::mutex lentLock;
+std::vector<LentReadAhead> lent;
 
-void MessageFiles::attach(std::string_view folderDir, FileReadAhead& readAhead) {
-    lent_.push_back(Lent{std::string(folderDir), &readAhead});
-}
-
-void MessageFiles::detach(const FileReadAhead& readAhead) {
-    // The loaded file may lie in that read-ahead's buffer, which goes with it.
-    if (heldFrom_ == &readAhead) letGoOfHeldFile();
-    std::erase_if(lent_, [&](const Lent& lent) { return lent.readAhead == &readAhead; });
-}
-
-FileReadAhead* MessageFiles::readAheadOf(std::string_view folderDir) const {
-    for (auto lent = lent_.rbegin(); lent != lent_.rend(); ++lent)
-        if (lent->folderDir == folderDir) return lent->readAhead;
+std::shared_ptr<FileReadAhead> lentReadAhead(std::string_view folderDir) {
+    const std::thread::id self = std::this_thread::get_id();
+    const std::lock_guard lock(lentLock);
+    for (auto it = lent.rbegin(); it != lent.rend(); ++it)
+        if (it->taker == self && it->folderDir == folderDir) return it->readAhead.lock();
     return nullptr;
 }
 
+}  // namespace
+
+void lendReadAhead(std::string_view folderDir, const std::shared_ptr<FileReadAhead>& readAhead) {
+    const std::lock_guard lock(lentLock);
+    lent.push_back(LentReadAhead{std::string(folderDir), std::this_thread::get_id(), readAhead, readAhead.get()});
+}
+
+void withdrawReadAhead(const FileReadAhead& readAhead) {
+    const std::lock_guard lock(lentLock);
+    std::erase_if(lent, [&](const LentReadAhead& entry) { return entry.identity == &readAhead; });
+}
+
+MessageFiles::~MessageFiles() { letGoOfHeldFile(); }
+
 void MessageFiles::wantWholeFiles(std::string_view folderDir) {
-    if (FileReadAhead* readAhead = readAheadOf(folderDir)) readAhead->setLimit(kMessageFileLimit);
+    if (const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir))
+        readAhead->setLimit(kMessageFileLimit);
 }
 
 char* MessageFiles::reserve(std::size_t size) {
@@ -70,9 +87,11 @@ const LoadedFile* MessageFiles::loadedAs(const struct stat& info, const char* da
 
 void MessageFiles::letGoOfHeldFile() {
     file_ = LoadedFile{};
-    if (held_ != nullptr && heldFrom_ != nullptr) heldFrom_->giveBack(std::move(held_));
+    if (held_ != nullptr) {
+        if (const std::shared_ptr<FileReadAhead> readAhead = heldFrom_.lock()) readAhead->giveBack(std::move(held_));
+    }
     held_.reset();
-    heldFrom_ = nullptr;
+    heldFrom_.reset();
 }
 
 const LoadedFile* MessageFiles::read(const std::string& path, std::size_t limit) {
@@ -90,7 +109,7 @@ const LoadedFile* MessageFiles::read(const std::string& path, std::size_t limit)
 
 const LoadedFile* MessageFiles::load(std::string_view folderDir, const std::string& path) {
     letGoOfHeldFile();
-    FileReadAhead* const readAhead = readAheadOf(folderDir);
+    const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir);
     const std::size_t limit = readAhead != nullptr ? readAhead->limit() : kMessageFileLimit;
     if (readAhead != nullptr) {
         if (std::unique_ptr<ReadAheadFile> taken = readAhead->take(path)) {

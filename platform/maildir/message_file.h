@@ -29,26 +29,25 @@ struct LoadedFile {
     FILETIME writeTime{};      // UTC
 };
 
+// While a folder's contents table lives, it lends its read-ahead for the files of that folder:
+// loads of them on the thread that made the read-ahead (its one taker), through any session
+// (a search opens a folder's table through one session and its messages through another),
+// take them from where the read-ahead put them instead of reading them. Each folder's files
+// come from its own table's read-ahead, whatever other tables are open; of two live tables
+// over the same folder, the one made last lends. The table withdraws it before it goes.
+void lendReadAhead(std::string_view folderDir, const std::shared_ptr<FileReadAhead>& readAhead);
+void withdrawReadAhead(const FileReadAhead& readAhead);
+
 // The message files of one session, read one at a time into a buffer that every message of
 // the session shares, so a search reads each file once and allocates nothing per message for
 // it. A message asks whether the buffer still holds its own file (by the load's generation)
-// before using it. While a folder's contents table lives, it lends its read-ahead here, and
-// the files of that folder are taken from where the read-ahead put them, not copied; each
-// folder's messages come from its own table's read-ahead, whatever other tables are open.
-//
-// The session and everything it hands out are used by one thread at a time; this is theirs.
+// before using it. A session and what it hands out are used by one thread at a time.
 class MessageFiles {
 public:
     MessageFiles() = default;
     ~MessageFiles();
     MessageFiles(const MessageFiles&) = delete;
     MessageFiles& operator=(const MessageFiles&) = delete;
-
-    // The files of folderDir are taken from readAhead from now on, until it is detached
-    // (which its owner does before it goes). A later read-ahead of the same folder is used
-    // in its place until it is detached in turn.
-    void attach(std::string_view folderDir, FileReadAhead& readAhead);
-    void detach(const FileReadAhead& readAhead);
 
     // Reads the regular file at path, in folderDir, into the buffer (special files are
     // refused, never blocked on), as far as the folder's read-ahead's limit when there is one,
@@ -66,26 +65,19 @@ public:
     const LoadedFile* loaded(uint64_t generation) const;
 
 private:
-    struct Lent {
-        std::string folderDir;
-        FileReadAhead* readAhead;
-    };
-
-    FileReadAhead* readAheadOf(std::string_view folderDir) const;
     char* reserve(std::size_t size);
     const LoadedFile* read(const std::string& path, std::size_t limit);
     const LoadedFile* loadedAs(const struct stat& info, const char* data, std::size_t size, std::size_t limit);
     void letGoOfHeldFile();
 
-    std::vector<Lent> lent_;  // newest last
     std::unique_ptr<char[]> data_;
     std::size_t capacity_ = 0;
     LoadedFile file_;
     uint64_t loads_ = 0;
     // The read-ahead's buffer the loaded file lies in, given back to heldFrom_ at the next
-    // load or when heldFrom_ is detached.
+    // load when that is still there (else simply freed: the buffer is the file's own).
     std::unique_ptr<ReadAheadFile> held_;
-    FileReadAhead* heldFrom_ = nullptr;
+    std::weak_ptr<FileReadAhead> heldFrom_;
 };
 
 // Where the header ends and the body starts (see headerExtent): just past its blank line,

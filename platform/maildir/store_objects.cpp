@@ -71,7 +71,7 @@ HRESULT Session::OpenMsgStore(uintptr_t, ULONG cbEntryId, const uint8_t* entryId
     EntryTarget target;
     if (!decodeAs(EntryKind::Store, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
     if (::access(storeDir(mailDir_, target.store).c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
-    *store = new Store(mailDir_, target.store, files_);
+    *store = new Store(mailDir_, target.store);
     return S_OK;
 }
 
@@ -95,8 +95,7 @@ HRESULT Session::Logoff(uintptr_t, ULONG, ULONG) {
 
 // --- Store
 
-Store::Store(std::string mailDir, std::string name, std::shared_ptr<MessageFiles> files)
-    : mailDir_(std::move(mailDir)), name_(std::move(name)), files_(std::move(files)) {
+Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir)), name_(std::move(name)) {
     EntryTarget self;
     self.store = name_;
     properties_.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(self)));
@@ -129,14 +128,13 @@ HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* 
     if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, target) || target.store != name_)
         return MAPI_E_INVALID_ENTRYID;
     if (objectType != nullptr) *objectType = MAPI_FOLDER;
-    *out = new Folder(mailDir_, std::move(target), files_);
+    *out = new Folder(mailDir_, std::move(target));
     return S_OK;
 }
 
 // --- Folder
 
-Folder::Folder(std::string mailDir, EntryTarget target, std::shared_ptr<MessageFiles> files)
-    : mailDir_(std::move(mailDir)), target_(std::move(target)), files_(std::move(files)) {}
+Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
 
 HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
     // The host folder's own name: its last part, without the dot of a Maildir++ folder.
@@ -157,31 +155,30 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
     std::string dir = folderDir(mailDir_, target_);
     MessageList messages = listFolderMessages(dir);
-    *table = new ContentsTable(target_, std::move(messages), std::move(dir), files_);
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
     return S_OK;
 }
 
 // --- ContentsTable
 
-ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
-                             std::shared_ptr<MessageFiles> files)
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
-      row_{binaryProperty(PR_ENTRYID, {})}, files_(std::move(files)) {
+      row_{binaryProperty(PR_ENTRYID, {})} {
     message_.kind = EntryKind::Message;
     // A search opens the messages in table order: the files are read on another core
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
     // for.
     if (messages_.size() > 1) {
-        readAhead_ = std::make_unique<FileReadAhead>(
+        readAhead_ = std::make_shared<FileReadAhead>(
             messages_.size(),
             [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
             kMessageHeaderReadLimit);
-        files_->attach(folderDir_, *readAhead_);
+        lendReadAhead(folderDir_, readAhead_);
     }
 }
 
 ContentsTable::~ContentsTable() {
-    if (readAhead_ != nullptr) files_->detach(*readAhead_);
+    if (readAhead_ != nullptr) withdrawReadAhead(*readAhead_);
 }
 
 HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
@@ -208,7 +205,8 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const std::string& mailDir, const EntryTarget& target, std::shared_ptr<MessageFiles> files) {
+Message* Message::open(const std::string& mailDir, const EntryTarget& target,
+                       const std::shared_ptr<MessageFiles>& files) {
     std::string path = folderDir(mailDir, target);  // with room for the message's name
     const std::size_t folderDirSize = path.size();
     path.append("/").append(target.message);
@@ -226,7 +224,7 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target, st
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
-    message->files_ = std::move(files);
+    message->files_ = files;
     message->path_ = std::move(path);
     message->folderDirSize_ = folderDirSize;
     message->loaded_ = file->generation;
@@ -263,10 +261,12 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     // The search opens the body right after the header, while the files' buffer still holds
     // the file; later (or when only its header was read) the file is read again, as the
     // message keeps no body between reads.
-    files_->wantWholeFiles(ownFolderDir());
-    const LoadedFile* file = files_->loaded(loaded_);
+    std::shared_ptr<MessageFiles> files = files_.lock();
+    if (files == nullptr) files = std::make_shared<MessageFiles>();
+    files->wantWholeFiles(ownFolderDir());
+    const LoadedFile* file = files->loaded(loaded_);
     if (file == nullptr || file->shortened) {
-        file = files_->loadWhole(path_);
+        file = files->loadWhole(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -1,6 +1,5 @@
-// The objects a session hands out, over one mail folder on the host. They share the session's
-// message files (the buffer the messages are read into), each holding it for as long as it
-// lives; all of them are used by one thread at a time.
+// The objects a session hands out, over one mail folder on the host; a session and what it
+// hands out are used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +39,7 @@ private:
 
 class Store final : public Counted<IMsgStore> {
 public:
-    Store(std::string mailDir, std::string name, std::shared_ptr<MessageFiles> files);
+    Store(std::string mailDir, std::string name);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -50,13 +49,12 @@ public:
 private:
     std::string mailDir_;
     std::string name_;
-    std::shared_ptr<MessageFiles> files_;
     std::vector<Property> properties_;
 };
 
 class Folder final : public Counted<IMAPIFolder> {
 public:
-    Folder(std::string mailDir, EntryTarget target, std::shared_ptr<MessageFiles> files);
+    Folder(std::string mailDir, EntryTarget target);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -65,16 +63,14 @@ public:
 private:
     std::string mailDir_;
     EntryTarget target_;
-    std::shared_ptr<MessageFiles> files_;
 };
 
 // A folder's contents: one row per message, each with its entry id. While it lives, it lends
-// its read-ahead to the session's message files for the messages of its folder.
+// its read-ahead for the files of its folder (lendReadAhead).
 class ContentsTable final : public Counted<IMAPITable> {
 public:
     // Reads the messages ahead, in table order, from folderDir.
-    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
-                  std::shared_ptr<MessageFiles> files);
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
@@ -87,14 +83,16 @@ private:
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
-    const std::shared_ptr<MessageFiles> files_;
-    std::unique_ptr<FileReadAhead> readAhead_;  // last: it reads messages_ until it is gone
+    // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
+    // while it is lent, on this thread.
+    std::shared_ptr<FileReadAhead> readAhead_;
 };
 
 class Message final : public Counted<IMessage> {
 public:
     // Reads the message file's header; null when the file cannot be opened.
-    static Message* open(const std::string& mailDir, const EntryTarget& target, std::shared_ptr<MessageFiles> files);
+    static Message* open(const std::string& mailDir, const EntryTarget& target,
+                         const std::shared_ptr<MessageFiles>& files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -104,7 +102,8 @@ private:
     Message() = default;
     std::string_view ownFolderDir() const { return std::string_view(path_).substr(0, folderDirSize_); }
 
-    std::shared_ptr<MessageFiles> files_;
+    // The session's files while it lives; a message kept after its session reads on its own.
+    std::weak_ptr<MessageFiles> files_;
     std::string path_;
     std::size_t folderDirSize_ = 0;  // path_ starts with the folder's
     uint64_t loaded_ = 0;            // the load of the files' buffer that read this message
