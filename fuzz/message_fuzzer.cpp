@@ -17,6 +17,7 @@
 #include "platform/maildir/text_part_locator.h"
 #include "platform/maildir/message_store_mount.h"
 #include "platform/maildir/plain_headers.h"
+#include "platform/owners.h"
 #include "tests/mail/mail_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ void checkLightReaderAgrees(std::string_view bytes) {
     }
 }
 
-std::string readAll(platform::IStream* stream) {
+std::string readAll(const platform::ObjectPtr<platform::IStream> stream) {
     if (stream == nullptr) return "no body";
     std::string bytes;
     char buffer[1023];
@@ -54,7 +55,6 @@ std::string readAll(platform::IStream* stream) {
         stream->Read(buffer, sizeof buffer, &got);
         bytes.append(buffer, got);
     } while (got == sizeof buffer);
-    stream->Release();
     return bytes;
 }
 
@@ -68,7 +68,11 @@ void compareWithGMime(const uint8_t* data, std::size_t size) {
     file.generation = 1;
     file.bytes = message;
     file.complete = true;
-    if (readAll(openBodyStream(file, "")) != readAll(openParsedBodyStream(file, ""))) __builtin_trap();
+    using platform::IStream;
+    using platform::ObjectPtr;
+    if (readAll(ObjectPtr<IStream>(openBodyStream(file, ""))) !=
+        readAll(ObjectPtr<IStream>(openParsedBodyStream(file, ""))))
+        __builtin_trap();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/maildir/body_form.h"
 #include "platform/maildir/counted.h"
 #include "platform/maildir/gmime_setup.h"
+#include "platform/maildir/gobject_ptr.h"
 #include "platform/maildir/header_block.h"
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/maildir_layout.h"
@@ -23,6 +24,7 @@
 #include "platform/maildir/recursion_guard.h"
 #include "platform/maildir/text_part_locator.h"
 #include "platform/maildir/utf8_decoder.h"
+#include "platform/linux/unique_fd.h"
 
 namespace platform::maildir {
 
@@ -64,29 +66,24 @@ GMimeObject* findTextPart(GMimeObject* object, bool html, int depth) {
 }
 
 // The part's content stream as it stands in the message, still encoded; null when it has none.
-GMimeStream* rawContent(GMimeObject* part, GMimeContentEncoding& encoding) {
+GObjectPtr<GMimeStream> rawContent(GMimeObject* part, GMimeContentEncoding& encoding) {
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
     if (content == nullptr) return nullptr;
     GMimeStream* raw = g_mime_data_wrapper_get_stream(content);
     if (raw == nullptr) return nullptr;
     g_mime_stream_reset(raw);
     encoding = g_mime_data_wrapper_get_encoding(content);
-    g_object_ref(raw);
-    return raw;
+    return sharedGObject(raw);
 }
 
 // Uuencoded content, which only GMime's filter decodes, as UTF-8 (its charset converted).
-GMimeStream* uudecodedContent(GMimeStream* raw, const char* charset) {
-    GMimeStream* filtered = g_mime_stream_filter_new(raw);
-    g_object_unref(raw);
-    GMimeFilter* decoder = g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_UUENCODE, FALSE);
-    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), decoder);
-    g_object_unref(decoder);
+GObjectPtr<GMimeStream> uudecodedContent(GObjectPtr<GMimeStream> raw, const char* charset) {
+    GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(raw.get()));  // takes a reference of its own
+    GObjectPtr<GMimeFilter> decoder(g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_UUENCODE, FALSE));
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), decoder.get());
     if (charset != nullptr && !isUtf8OrAscii(lowered(charset))) {
-        if (GMimeFilter* converter = g_mime_filter_charset_new(charset, "UTF-8")) {
-            g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered), converter);
-            g_object_unref(converter);
-        }
+        if (GObjectPtr<GMimeFilter> converter{g_mime_filter_charset_new(charset, "UTF-8")})
+            g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), converter.get());
     }
     return filtered;
 }
@@ -99,21 +96,23 @@ public:
     virtual std::string_view next() = 0;
 };
 
+// Held only through the ContentSource it is made as; it owns its references, so it is never
+// copied (the owners are move-only) and, being read in place, never moved either.
 class GMimeContent final : public ContentSource {
 public:
-    GMimeContent(GMimeMessage* message, GMimeStream* content) : message_(message), content_(content) {}
-    ~GMimeContent() override {
-        g_object_unref(content_);
-        g_object_unref(message_);
-    }
+    GMimeContent(GObjectPtr<GMimeMessage> message, GObjectPtr<GMimeStream> content)
+        : message_(std::move(message)), content_(std::move(content)) {}
+    GMimeContent(const GMimeContent&) = delete;
+    GMimeContent& operator=(const GMimeContent&) = delete;
+
     std::string_view next() override {
-        const ssize_t got = g_mime_stream_read(content_, buffer_, sizeof buffer_);
+        const ssize_t got = g_mime_stream_read(content_.get(), buffer_, sizeof buffer_);
         return got > 0 ? std::string_view(buffer_, static_cast<std::size_t>(got)) : std::string_view();
     }
 
 private:
-    GMimeMessage* message_;
-    GMimeStream* content_;
+    GObjectPtr<GMimeMessage> message_;  // the content's stream refers into the message's parts
+    GObjectPtr<GMimeStream> content_;
     char buffer_[8192];
 };
 
@@ -121,15 +120,11 @@ private:
 // conversion, which loads and looks up a module each time, and the charsets of a mailbox are few.
 class ConverterCache {
 public:
-    ~ConverterCache() {
-        for (Entry& entry : entries_) g_object_unref(entry.filter);
-    }
-
     // A converter from charset to UTF-8, ready for a new text; null when iconv has none.
-    GMimeFilter* take(const std::string& charset) {
+    GObjectPtr<GMimeFilter> take(const std::string& charset) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].charset == charset) {
-                GMimeFilter* filter = entries_[i].filter;
+                GObjectPtr<GMimeFilter> filter = std::move(entries_[i].filter);
                 entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
                 return filter;
             }
@@ -138,48 +133,47 @@ public:
             if (name == charset) return nullptr;
         }
         ensureGMime();
-        GMimeFilter* filter = g_mime_filter_charset_new(charset.c_str(), "UTF-8");
+        GObjectPtr<GMimeFilter> filter(g_mime_filter_charset_new(charset.c_str(), "UTF-8"));
         if (filter == nullptr && unknown_.size() < kMostKept) unknown_.push_back(charset);
         return filter;
     }
 
-    void giveBack(const std::string& charset, GMimeFilter* filter) {
-        g_mime_filter_reset(filter);
-        if (entries_.size() == kMostKept) {
-            g_object_unref(entries_.front().filter);
-            entries_.erase(entries_.begin());
-        }
-        entries_.push_back({charset, filter});
+    void giveBack(const std::string& charset, GObjectPtr<GMimeFilter> filter) {
+        g_mime_filter_reset(filter.get());
+        if (entries_.size() == kMostKept) entries_.erase(entries_.begin());
+        entries_.push_back({charset, std::move(filter)});
     }
 
 private:
     static constexpr std::size_t kMostKept = 8;
     struct Entry {
         std::string charset;
-        GMimeFilter* filter;
+        GObjectPtr<GMimeFilter> filter;
     };
     std::vector<Entry> entries_;
     std::vector<std::string> unknown_;  // charsets iconv has no converter for
 };
 
+// Each thread that decodes bodies owns its own cache, used only by the Converters made on
+// that thread: a converter holds the state of one text, so none is ever shared.
 thread_local ConverterCache converters;
 
-// A converter taken from the cache, given back when done with.
+// A converter taken from this thread's cache, given back when done with.
 class Converter {
 public:
     explicit Converter(const std::string& charset) : charset_(charset), filter_(converters.take(charset)) {}
     ~Converter() {
-        if (filter_ != nullptr) converters.giveBack(charset_, filter_);
+        if (filter_ != nullptr) converters.giveBack(charset_, std::move(filter_));
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    GMimeFilter* get() const { return filter_; }
+    GMimeFilter* get() const { return filter_.get(); }
     explicit operator bool() const { return filter_ != nullptr; }
 
 private:
     std::string charset_;
-    GMimeFilter* filter_;
+    GObjectPtr<GMimeFilter> filter_;
 };
 
 // Undoes a text part's transfer encoding piece by piece, by decoders that read as GMime's do,
@@ -289,18 +283,14 @@ private:
 // The still encoded content of a part GMime parsed, decoded as the locator's parts are.
 class ParsedContent final : public ContentSource {
 public:
-    ParsedContent(GMimeMessage* message, GMimeStream* raw, const BodyForm& form)
-        : message_(message), raw_(raw), decoder_(form, PartDecoder::kPiece) {}
-    ~ParsedContent() override {
-        g_object_unref(raw_);
-        g_object_unref(message_);
-    }
+    ParsedContent(GObjectPtr<GMimeMessage> message, GObjectPtr<GMimeStream> raw, const BodyForm& form)
+        : message_(std::move(message)), raw_(std::move(raw)), decoder_(form, PartDecoder::kPiece) {}
     ParsedContent(const ParsedContent&) = delete;
     ParsedContent& operator=(const ParsedContent&) = delete;
 
     std::string_view next() override {
         while (!ended_) {
-            const ssize_t got = g_mime_stream_read(raw_, buffer_, sizeof buffer_);
+            const ssize_t got = g_mime_stream_read(raw_.get(), buffer_, sizeof buffer_);
             ended_ = got <= 0;
             const std::string_view decoded =
                 decoder_.decode(std::string_view(buffer_, got > 0 ? static_cast<std::size_t>(got) : 0), ended_);
@@ -310,8 +300,8 @@ public:
     }
 
 private:
-    GMimeMessage* message_;
-    GMimeStream* raw_;
+    GObjectPtr<GMimeMessage> message_;  // the part's stream refers into the message
+    GObjectPtr<GMimeStream> raw_;
     PartDecoder decoder_;
     char buffer_[PartDecoder::kPiece];
     bool ended_ = false;
@@ -386,15 +376,16 @@ private:
 };
 
 // The text part of a message parsed by GMime from stream, or null.
-IStream* parsedBodyStream(GMimeStream* stream) {
-    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
-    g_object_unref(stream);
-    // Parts refer to the stream instead of being copied, so a large attachment stays on disk.
-    g_mime_parser_set_persist_stream(parser, TRUE);
-    GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
-    g_object_unref(parser);
+IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
+    GObjectPtr<GMimeMessage> message;
+    {
+        GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));  // refers to stream
+        // Parts refer to the stream instead of being copied, so a large attachment stays on disk.
+        g_mime_parser_set_persist_stream(parser.get(), TRUE);
+        message.reset(g_mime_parser_construct_message(parser.get(), nullptr));
+    }
     if (message == nullptr) return nullptr;
-    GMimeObject* top = g_mime_message_get_mime_part(message);
+    GMimeObject* top = g_mime_message_get_mime_part(message.get());
     bool html = false;
     GMimeObject* part = findTextPart(top, false, 0);
     if (part == nullptr) {
@@ -402,11 +393,8 @@ IStream* parsedBodyStream(GMimeStream* stream) {
         html = part != nullptr;
     }
     GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT;
-    GMimeStream* raw = part != nullptr ? rawContent(part, encoding) : nullptr;
-    if (raw == nullptr) {
-        g_object_unref(message);
-        return nullptr;
-    }
+    GObjectPtr<GMimeStream> raw = part != nullptr ? rawContent(part, encoding) : nullptr;
+    if (raw == nullptr) return nullptr;
     const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
     // A part taken for text by its field alone: GMime kept none of its parameters.
     MediaType media;
@@ -415,25 +403,26 @@ IStream* parsedBodyStream(GMimeStream* stream) {
         readMediaType(field, media))
         charset = media.charset.empty() ? nullptr : media.charset.c_str();
     if (encoding == GMIME_CONTENT_ENCODING_UUENCODE)
-        return new BodyStream(std::make_unique<GMimeContent>(message, uudecodedContent(raw, charset)), html);
+        return new BodyStream(
+            std::make_unique<GMimeContent>(std::move(message), uudecodedContent(std::move(raw), charset)), html);
     BodyForm form;
     form.html = html;
     if (encoding == GMIME_CONTENT_ENCODING_BASE64) form.encoding = TransferEncoding::Base64;
     if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
     if (charset != nullptr) form.charset = lowered(charset);
-    return new BodyStream(std::make_unique<ParsedContent>(message, raw, form), html);
+    return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
 }
 
-// The header given, then what follows `rest` in the stream (whose reference it takes).
-GMimeStream* withHeader(const std::string& header, GMimeStream* stream, std::size_t rest) {
-    GMimeStream* joined = g_mime_stream_cat_new();
-    GMimeStream* head = g_mime_stream_mem_new_with_buffer(header.data(), header.size());  // copied
-    GMimeStream* tail = g_mime_stream_substream(stream, static_cast<gint64>(rest), -1);   // refers to stream
-    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined), head);
-    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined), tail);
-    g_object_unref(head);
-    g_object_unref(tail);
-    g_object_unref(stream);
+// The header given, then what follows `rest` in the stream.
+GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& stream,
+                                   std::size_t rest) {
+    GObjectPtr<GMimeStream> joined(g_mime_stream_cat_new());
+    const GObjectPtr<GMimeStream> head(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));  // copied
+    const GObjectPtr<GMimeStream> tail(
+        g_mime_stream_substream(stream.get(), static_cast<gint64>(rest), -1));  // refers to stream
+    // The joined stream takes references of its own to both.
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), head.get());
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), tail.get());
     return joined;
 }
 
@@ -466,24 +455,22 @@ IStream* openParsedBodyStream(const LoadedFile& file, const std::string& path) {
         const std::string_view bytes = withFlatAddressGroups(messageForParser(file.bytes, repaired), flattened);
         if (hasRecursionHazard(bytes)) return nullptr;
         ensureGMime();
-        return parsedBodyStream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));  // copied
+        return parsedBodyStream(
+            GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())));  // copied
     }
-    const int fd = openRegularFile(path);
-    if (fd < 0) return nullptr;
+    linux_host::UniqueFd fd = openRegularFile(path);
+    if (!fd.valid()) return nullptr;
     RecursionHazardScan scan;
     char chunk[64 * 1024];
-    for (ssize_t got; !scan.hazardous() && (got = read(fd, chunk, sizeof chunk)) > 0;)
+    for (ssize_t got; !scan.hazardous() && (got = read(fd.get(), chunk, sizeof chunk)) > 0;)
         scan.feed(std::string_view(chunk, static_cast<std::size_t>(got)));
-    if (scan.hazardous() || lseek(fd, 0, SEEK_SET) != 0) {
-        close(fd);
-        return nullptr;
-    }
+    if (scan.hazardous() || lseek(fd.get(), 0, SEEK_SET) != 0) return nullptr;
     ensureGMime();
-    GMimeStream* stream = g_mime_stream_fs_new(fd);  // owns the descriptor
+    GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
     std::string header;
     std::size_t rest = 0;
     if (headerForParser(file.bytes, header, rest)) stream = withHeader(header, stream, rest);
-    return parsedBodyStream(stream);
+    return parsedBodyStream(std::move(stream));
 }
 
 }  // namespace platform::maildir

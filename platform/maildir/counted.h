@@ -6,9 +6,14 @@
 
 namespace platform::maildir {
 
+// Shared only by reference: never copied or moved, so that no copy can outlive a Release.
 template <typename Interface>
 class Counted : public Interface {
 public:
+    Counted() = default;
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
         const ULONG left = --references_;

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "platform/maildir/ascii_text.h"
+
 namespace platform::maildir {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -20,16 +20,6 @@ std::string_view lineAt(std::string_view bytes, std::size_t at, std::size_t limi
     std::string_view line = bytes.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view lower) {
-    if (a.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
 }
 
 // The field's name in lower-case comparison terms, blanks before the colon dropped.

@@ -6,21 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/linux/file_time.h"
+#include "platform/maildir/ascii_text.h"
 #include "platform/maildir/gmime_setup.h"
 
 namespace platform::maildir {
 
 namespace {
 
-constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
-
 // GMime reads an unreadable date as the epoch; only a date it really found counts.
 bool toFileTime(int64_t unixSeconds, const char* text, FILETIME& utc) {
     if (unixSeconds == 0 && std::strstr(text, "1970") == nullptr) return false;
-    const int64_t seconds = unixSeconds + kSecondsFrom1601To1970;
-    if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10000000u;
-    return true;
+    return linux_host::fileTimeFromUnix(unixSeconds, 0, utc);
 }
 
 // Days from 1 January 1970 to the civil date (proleptic Gregorian).
@@ -79,8 +76,6 @@ public:
 private:
     const char* at_;
 };
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The offset east of UTC in minutes of a zone written as a name: the names RFC 5322 keeps
 // for old mail.

@@ -2,24 +2,12 @@
 
 #include <cstring>
 
+#include "platform/maildir/ascii_text.h"
 #include "platform/maildir/header_block.h"
 
 namespace platform::maildir {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, const char* lower) {
-    const std::size_t size = std::strlen(lower);
-    if (a.size() != size) return false;
-    for (std::size_t i = 0; i < size; ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Keeps the first of a single field; a second one makes the header one for the full reader.
 void keep(std::string_view value, std::string_view& slot, bool& plain) {

@@ -4,18 +4,13 @@
 
 #include <cstddef>
 
+#include "platform/maildir/ascii_text.h"
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/gmime_setup.h"
 
 namespace platform::maildir {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 struct EncodedWord {
     std::size_t end = 0;        // just past its "?="

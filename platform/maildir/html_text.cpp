@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/linux/utf.h"
 #include "platform/maildir/html_entities.h"
 
 namespace platform::maildir {
@@ -36,23 +37,11 @@ const HtmlEntity* namedReference(std::string_view name) {
     return found != end && found->name == name ? found : nullptr;
 }
 
+// A character reference to nothing (NUL, a surrogate, a value past U+10FFFF) reads as
+// U+FFFD, as a browser shows it.
 void appendUtf8(char32_t code, std::string& out) {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    if (code == 0 || code > 0x10FFFF || linux_host::isSurrogate(code)) code = linux_host::kReplacementCharacter;
+    linux_host::appendUtf8(out, code);
 }
 
 // The lower-case element name of a tag text ("/P class=x" -> "/p").

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/maildir/ascii_text.h"
 #include "platform/mapi.h"
 
 namespace platform::maildir {
@@ -34,14 +35,13 @@ namespace {
 template <typename Accept>
 std::vector<std::string> directoryNames(const std::string& dir, Accept accept) {
     std::vector<std::string> names;
-    DIR* stream = ::opendir(dir.c_str());
+    const DirectoryStream stream(::opendir(dir.c_str()));
     if (stream == nullptr) return names;
-    while (const dirent* entry = ::readdir(stream)) {
+    while (const dirent* entry = ::readdir(stream.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (accept(entry, name)) names.push_back(name);
     }
-    ::closedir(stream);
     return names;
 }
 
@@ -97,16 +97,6 @@ constexpr std::array<KindNames, kFolderCount> kFolderNames = {
     kindNames(kInboxNames), kindNames(kOutboxNames), kindNames(kDraftsNames), kindNames(kSentNames),
     kindNames(kDeletedNames)};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The entries of the folders looked into, each folder listed once.
 class FolderNames {
@@ -201,9 +191,9 @@ std::string_view MessageList::operator[](std::size_t i) const { return std::stri
 MessageList listFolderMessages(const std::string& folderDir) {
     MessageList all;
     for (const char* sub : {"new", "cur"}) {
-        DIR* stream = ::opendir((folderDir + "/" + sub).c_str());
+        const DirectoryStream stream(::opendir((folderDir + "/" + sub).c_str()));
         if (stream == nullptr) continue;
-        while (const dirent* entry = ::readdir(stream)) {
+        while (const dirent* entry = ::readdir(stream.get())) {
             // Dot files (and "." and "..") are the mail programs' own bookkeeping; a file of
             // unknown type is kept here and refused when opened if it is not a regular file.
             if (entry->d_name[0] == '.' || entry->d_type == DT_DIR) continue;
@@ -214,7 +204,6 @@ MessageList listFolderMessages(const std::string& folderDir) {
             all.names_ += entry->d_name;
             all.names_ += '\0';
         }
-        ::closedir(stream);
     }
     // Sorted through views of the unique parts, found once per name.
     std::vector<std::pair<std::string_view, uint32_t>> order;
@@ -250,15 +239,12 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-int openRegularFile(const std::string& path, struct stat* info) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
+linux_host::UniqueFd openRegularFile(const std::string& path, struct stat* info) {
+    linux_host::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return {};
     struct stat own {};
     if (info == nullptr) info = &own;
-    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    if (::fstat(fd.get(), info) != 0 || !S_ISREG(info->st_mode)) return {};
     return fd;
 }
 

@@ -2,6 +2,7 @@
 // what a message file's name says about it. Every listing is in the byte order of names.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/unique_fd.h"
+#include "platform/owners.h"
 #include "platform/time.h"
 
 namespace platform::maildir {
@@ -63,8 +66,14 @@ uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
 // A name that can stand as one path component under the mail folder.
 bool isPlainName(const std::string& name);
 
-// Opens a regular file for reading without blocking on special files; -1 otherwise. The
-// file's status, read to tell its type, goes to *info when given.
-int openRegularFile(const std::string& path, struct stat* info = nullptr);
+struct DirectoryCloser {
+    void operator()(DIR* stream) const { ::closedir(stream); }
+};
+// An open directory stream, closed once whichever way its reader leaves.
+using DirectoryStream = Owner<DIR, DirectoryCloser>;
+
+// Opens a regular file for reading without blocking on special files; an empty descriptor
+// otherwise. The file's status, read to tell its type, goes to *info when given.
+linux_host::UniqueFd openRegularFile(const std::string& path, struct stat* info = nullptr);
 
 }  // namespace platform::maildir

@@ -3,15 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/linux/file_time.h"
 #include "platform/maildir/header_block.h"
 #include "platform/maildir/maildir_layout.h"
-#include "platform/readahead/file_read_ahead.h"
 
 namespace platform::maildir {
 
@@ -21,120 +22,123 @@ namespace {
 // more than this.
 constexpr std::size_t kHeaderLimit = 256 * 1024;
 
-struct SharedBuffer {
-    std::unique_ptr<char[]> data;
-    std::size_t capacity = 0;
-    LoadedFile file;
-    // The read-ahead's buffer the loaded file lies in, given back at the next load; always
-    // one of the current read-ahead's.
-    std::unique_ptr<ReadAheadFile> held;
+// The read-aheads lent by live tables, newest last. Every thread's tables lend here, so it
+// is read and written only under its lock; each thread takes only its own tables'.
+struct LentReadAhead {
+    std::string folderDir;
+    std::thread::id taker;
+    std::weak_ptr<FileReadAhead> readAhead;
+    const FileReadAhead* identity;
 };
 
-thread_local SharedBuffer shared;
-// Counted across threads, so that a message opened on one thread never takes another
-// thread's buffer for its own.
-std::atomic<uint64_t> loads{0};
+std::mutex lentLock;
+std::vector<LentReadAhead> lent;
 
-char* reserve(std::size_t size) {
-    if (shared.capacity < size) {
-        // Grows in large steps so that a folder of growing files does not reallocate often.
-        std::size_t capacity = shared.capacity == 0 ? 64 * 1024 : shared.capacity;
-        while (capacity < size) capacity *= 2;
-        shared.data.reset(new char[capacity]);
-        shared.capacity = capacity;
-    }
-    return shared.data.get();
-}
-
-bool writeTimeOf(const struct stat& info, FILETIME& utc) {
-    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
-    const int64_t seconds = static_cast<int64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970;
-    if (seconds < 0) return false;
-    utc.ticks = static_cast<uint64_t>(seconds) * 10000000u + static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100u;
-    return true;
-}
-
-thread_local FileReadAhead* readAhead = nullptr;
-
-// The file read (size bytes of it, as far as limit) as the one just loaded.
-const LoadedFile* loaded(const struct stat& info, const char* data, std::size_t size, std::size_t limit) {
-    LoadedFile& file = shared.file;
-    file.generation = ++loads;
-    const auto fileSize = static_cast<std::size_t>(info.st_size);
-    file.complete = fileSize <= limit;
-    file.shortened = fileSize > limit && limit < kMessageFileLimit;
-    file.bytes = std::string_view(data, size);
-    file.hasWriteTime = writeTimeOf(info, file.writeTime);
-    return &file;
-}
-
-void letGoOfHeldFile() {
-    shared.file = LoadedFile{};
-    if (shared.held != nullptr && readAhead != nullptr) readAhead->giveBack(std::move(shared.held));
-    shared.held.reset();
+std::shared_ptr<FileReadAhead> lentReadAhead(std::string_view folderDir) {
+    const std::thread::id self = std::this_thread::get_id();
+    const std::lock_guard lock(lentLock);
+    for (auto it = lent.rbegin(); it != lent.rend(); ++it)
+        if (it->taker == self && it->folderDir == folderDir) return it->readAhead.lock();
+    return nullptr;
 }
 
 }  // namespace
 
-void setMessageReadAhead(FileReadAhead* ahead) {
-    letGoOfHeldFile();
-    readAhead = ahead;
+void lendReadAhead(std::string_view folderDir, const std::shared_ptr<FileReadAhead>& readAhead) {
+    const std::lock_guard lock(lentLock);
+    lent.push_back(LentReadAhead{std::string(folderDir), std::this_thread::get_id(), readAhead, readAhead.get()});
 }
 
-FileReadAhead* messageReadAhead() { return readAhead; }
-
-void wantWholeMessageFiles() {
-    if (readAhead != nullptr) readAhead->setLimit(kMessageFileLimit);
+void withdrawReadAhead(const FileReadAhead& readAhead) {
+    const std::lock_guard lock(lentLock);
+    std::erase_if(lent, [&](const LentReadAhead& entry) { return entry.identity == &readAhead; });
 }
 
-namespace {
+MessageFiles::~MessageFiles() { letGoOfHeldFile(); }
 
-const LoadedFile* readMessageFile(const std::string& path, std::size_t limit) {
+void MessageFiles::wantWholeFiles(std::string_view folderDir) {
+    if (const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir))
+        readAhead->setLimit(kMessageFileLimit);
+}
+
+char* MessageFiles::reserve(std::size_t size) {
+    if (capacity_ < size) {
+        // Grows in large steps so that a folder of growing files does not reallocate often.
+        std::size_t capacity = capacity_ == 0 ? 64 * 1024 : capacity_;
+        while (capacity < size) capacity *= 2;
+        data_.reset(new char[capacity]);
+        capacity_ = capacity;
+    }
+    return data_.get();
+}
+
+// The file read (size bytes of it, as far as limit) as the one just loaded.
+const LoadedFile* MessageFiles::loadedAs(const struct stat& info, const char* data, std::size_t size,
+                                         std::size_t limit) {
+    file_.generation = ++loads_;
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    file_.complete = fileSize <= limit;
+    file_.shortened = fileSize > limit && limit < kMessageFileLimit;
+    file_.bytes = std::string_view(data, size);
+    file_.hasWriteTime = linux_host::fileTimeFromUnix(static_cast<int64_t>(info.st_mtim.tv_sec),
+                                                      static_cast<int64_t>(info.st_mtim.tv_nsec), file_.writeTime);
+    return &file_;
+}
+
+void MessageFiles::letGoOfHeldFile() {
+    file_ = LoadedFile{};
+    if (held_ != nullptr) {
+        if (const std::shared_ptr<FileReadAhead> readAhead = heldFrom_.lock()) readAhead->giveBack(std::move(held_));
+    }
+    held_.reset();
+    heldFrom_.reset();
+}
+
+const LoadedFile* MessageFiles::read(const std::string& path, std::size_t limit) {
     struct stat info {};
-    const int fd = openRegularFile(path, &info);
-    if (fd < 0) return nullptr;
+    const linux_host::UniqueFd fd = openRegularFile(path, &info);
+    if (!fd.valid()) return nullptr;
     // The size from the status is trusted: a file that changes meanwhile is read as it was
     // then, as far as it goes, and no read is spent only to meet its end.
     const auto fileSize = static_cast<std::size_t>(info.st_size);
     const std::size_t wanted = fileSize < limit ? fileSize : limit;
     char* data = reserve(wanted == 0 ? 1 : wanted);
-    const std::size_t size = readUpTo(fd, data, wanted);
-    ::close(fd);
-    return loaded(info, data, size, limit);
+    const std::size_t size = readUpTo(fd.get(), data, wanted);
+    return loadedAs(info, data, size, limit);
 }
 
-}  // namespace
-
-const LoadedFile* loadMessageFile(const std::string& path) {
+const LoadedFile* MessageFiles::load(std::string_view folderDir, const std::string& path) {
     letGoOfHeldFile();
+    const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir);
     const std::size_t limit = readAhead != nullptr ? readAhead->limit() : kMessageFileLimit;
     if (readAhead != nullptr) {
-        if (std::unique_ptr<ReadAheadFile> read = readAhead->take(path)) {
-            if (!read->opened) {
-                readAhead->giveBack(std::move(read));
+        if (std::unique_ptr<ReadAheadFile> taken = readAhead->take(path)) {
+            if (!taken->opened) {
+                readAhead->giveBack(std::move(taken));
                 return nullptr;
             }
-            const auto fileSize = static_cast<std::size_t>(read->info.st_size);
-            const std::size_t size = read->bytes.size();
+            const auto fileSize = static_cast<std::size_t>(taken->info.st_size);
+            const std::size_t size = taken->bytes.size();
             // Read ahead before the limit was raised: read again below, as far as it is now.
             if (size < std::min(fileSize, limit)) {
-                readAhead->giveBack(std::move(read));
-                return readMessageFile(path, limit);
+                readAhead->giveBack(std::move(taken));
+                return read(path, limit);
             }
-            shared.held = std::move(read);
-            return loaded(shared.held->info, shared.held->bytes.data(), size, size < fileSize ? size : fileSize);
+            held_ = std::move(taken);
+            heldFrom_ = readAhead;
+            return loadedAs(held_->info, held_->bytes.data(), size, size < fileSize ? size : fileSize);
         }
     }
-    return readMessageFile(path, limit);
+    return read(path, limit);
 }
 
-const LoadedFile* loadWholeMessageFile(const std::string& path) {
+const LoadedFile* MessageFiles::loadWhole(const std::string& path) {
     letGoOfHeldFile();
-    return readMessageFile(path, kMessageFileLimit);
+    return read(path, kMessageFileLimit);
 }
 
-const LoadedFile* loadedFile(uint64_t generation) {
-    return generation != 0 && shared.file.generation == generation ? &shared.file : nullptr;
+const LoadedFile* MessageFiles::loaded(uint64_t generation) const {
+    return generation != 0 && file_.generation == generation ? &file_ : nullptr;
 }
 
 std::size_t headerBlockSize(std::string_view bytes) { return headerExtent(bytes, kHeaderLimit).size; }

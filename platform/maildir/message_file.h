@@ -1,19 +1,16 @@
-// One message file read into a buffer that every message of the thread shares, so a search
-// reads each file once and allocates nothing per message for it. The buffer holds one file at
-// a time; a message asks whether it still holds its own file before using it. A file read
-// ahead is used where the read-ahead put it, not copied.
+// Message files read for the messages a session opens: as far as their header needs, or
+// whole, into one buffer at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/readahead/file_read_ahead.h"
 #include "platform/time.h"
-
-namespace platform {
-class FileReadAhead;
-}
 
 namespace platform::maildir {
 
@@ -32,24 +29,56 @@ struct LoadedFile {
     FILETIME writeTime{};      // UTC
 };
 
-// Reads the regular file at path into the shared buffer (special files are refused, never
-// blocked on), as far as the read-ahead's limit when there is one, else as far as
-// kMessageFileLimit. Null when the file cannot be opened; the buffer then holds nothing.
-const LoadedFile* loadMessageFile(const std::string& path);
+// While a folder's contents table lives, it lends its read-ahead for the files of that folder:
+// loads of them on the thread that made the read-ahead (its one taker), through any session
+// (a search opens a folder's table through one session and its messages through another),
+// take them from where the read-ahead put them instead of reading them. Each folder's files
+// come from its own table's read-ahead, whatever other tables are open; of two live tables
+// over the same folder, the one made last lends. The table withdraws it before it goes.
+void lendReadAhead(std::string_view folderDir, const std::shared_ptr<FileReadAhead>& readAhead);
+void withdrawReadAhead(const FileReadAhead& readAhead);
 
-// While a folder's messages are read ahead on another core, loadMessageFile takes them
-// from there (null: none are). Changing it lets go of the file loaded from the one before.
-void setMessageReadAhead(FileReadAhead* readAhead);
-FileReadAhead* messageReadAhead();
+// The message files of one session, read one at a time into a buffer that every message of
+// the session shares, so a search reads each file once and allocates nothing per message for
+// it. A message asks whether the buffer still holds its own file (by the load's generation)
+// before using it. A session and what it hands out are used by one thread at a time.
+class MessageFiles {
+public:
+    MessageFiles() = default;
+    ~MessageFiles();
+    MessageFiles(const MessageFiles&) = delete;
+    MessageFiles& operator=(const MessageFiles&) = delete;
 
-// The same, read now and as far as kMessageFileLimit, whatever the read-ahead's limit.
-const LoadedFile* loadWholeMessageFile(const std::string& path);
+    // Reads the regular file at path, in folderDir, into the buffer (special files are
+    // refused, never blocked on), as far as the folder's read-ahead's limit when there is one,
+    // else as far as kMessageFileLimit. Null when the file cannot be opened; the buffer then
+    // holds nothing.
+    const LoadedFile* load(std::string_view folderDir, const std::string& path);
 
-// A body is wanted: from now on the files are read as far as kMessageFileLimit.
-void wantWholeMessageFiles();
+    // The same, read now and as far as kMessageFileLimit, whatever a read-ahead's limit.
+    const LoadedFile* loadWhole(const std::string& path);
 
-// The shared buffer's file when it is still the one of that load, else null.
-const LoadedFile* loadedFile(uint64_t generation);
+    // A body is wanted in folderDir: from now on its files are read as far as kMessageFileLimit.
+    void wantWholeFiles(std::string_view folderDir);
+
+    // The buffer's file when it is still the one of that load, else null.
+    const LoadedFile* loaded(uint64_t generation) const;
+
+private:
+    char* reserve(std::size_t size);
+    const LoadedFile* read(const std::string& path, std::size_t limit);
+    const LoadedFile* loadedAs(const struct stat& info, const char* data, std::size_t size, std::size_t limit);
+    void letGoOfHeldFile();
+
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    LoadedFile file_;
+    uint64_t loads_ = 0;
+    // The read-ahead's buffer the loaded file lies in, given back to heldFrom_ at the next
+    // load when that is still there (else simply freed: the buffer is the file's own).
+    std::unique_ptr<ReadAheadFile> held_;
+    std::weak_ptr<FileReadAhead> heldFrom_;
+};
 
 // Where the header ends and the body starts (see headerExtent): just past its blank line,
 // at the first line that is no header field, 0 for a file with no header at all, or the

@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 
 #include "platform/maildir/gmime_setup.h"
+#include "platform/maildir/gobject_ptr.h"
 #include "platform/maildir/header_dates.h"
 #include "platform/maildir/header_fields.h"
 #include "platform/maildir/header_text.h"
@@ -38,10 +39,9 @@ void collectMailboxes(InternetAddressList* list, LONG type, std::vector<Recipien
 void readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out) {
     if (raw.data() == nullptr) return;
     const std::string list = addressListForParser(unfoldedValue(raw));
-    InternetAddressList* parsed = internet_address_list_parse(nullptr, list.c_str());
+    const GObjectPtr<InternetAddressList> parsed(internet_address_list_parse(nullptr, list.c_str()));
     if (parsed == nullptr) return;
-    collectMailboxes(parsed, type, out, 0);
-    g_object_unref(parsed);
+    collectMailboxes(parsed.get(), type, out, 0);
 }
 
 }  // namespace

@@ -108,11 +108,13 @@ PropertyTable::PropertyTable(PropertyRows rows, std::vector<ULONG> columns)
 PropertyTable::PropertyTable(std::shared_ptr<const PropertyRows> rows, std::vector<ULONG> columns)
     : rows_(std::move(rows)), columns_(std::move(columns)) {}
 
-HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) {
-    if (columns == nullptr || (columns->cValues > 0 && columns->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
-    columns_.assign(columns->aulPropTag, columns->aulPropTag + columns->cValues);
+HRESULT setTableColumns(const SPropTagArray* asked, std::vector<ULONG>& columns) {
+    if (asked == nullptr || (asked->cValues > 0 && asked->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
+    columns.assign(asked->aulPropTag, asked->aulPropTag + asked->cValues);
     return S_OK;
 }
+
+HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
 
 HRESULT PropertyTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;

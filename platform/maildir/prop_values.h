@@ -31,6 +31,9 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
 
 using PropertyRows = std::vector<std::vector<Property>>;
 
+// SetColumns of a table: the columns asked for, in their order, into columns.
+HRESULT setTableColumns(const SPropTagArray* asked, std::vector<ULONG>& columns);
+
 // A table: rows of properties, read through a column set from a cursor. The rows may be
 // shared with the object that keeps them, so opening a table copies nothing.
 class PropertyTable final : public Counted<IMAPITable> {

@@ -15,9 +15,9 @@ namespace {
 // holding cur/ or new/) but are none of the five that are searched.
 std::vector<std::string> unsearchedFolders(const std::string& storeDir, const StoreCheck& store) {
     std::vector<std::string> names;
-    DIR* stream = ::opendir(storeDir.c_str());
+    const DirectoryStream stream(::opendir(storeDir.c_str()));
     if (stream == nullptr) return names;
-    while (const dirent* entry = ::readdir(stream)) {
+    while (const dirent* entry = ::readdir(stream.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == "cur" || name == "new" || name == "tmp") continue;
         const std::string path = storeFolderPath(storeDir, name);
@@ -29,7 +29,6 @@ std::vector<std::string> unsearchedFolders(const std::string& storeDir, const St
         });
         if (!taken) names.push_back(name);
     }
-    ::closedir(stream);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -56,11 +55,7 @@ std::vector<StoreCheck> checkMailFolder(const std::string& mailDir) {
             folder.messages = messages.size();
             for (std::size_t i = 0; i < messages.size(); ++i) {
                 const std::string relative(messages[i]);
-                const int descriptor = openRegularFile(path + "/" + relative);
-                if (descriptor < 0)
-                    folder.unreadable.push_back(relative);
-                else
-                    ::close(descriptor);
+                if (!openRegularFile(path + "/" + relative).valid()) folder.unreadable.push_back(relative);
             }
         }
         store.notSearched = unsearchedFolders(storeDir, store);

@@ -81,7 +81,7 @@ HRESULT Session::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG
     if (loggedOff_) return MAPI_E_CALL_FAILED;
     EntryTarget target;
     if (!decodeAs(EntryKind::Message, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
-    Message* message = Message::open(mailDir_, target);
+    Message* message = Message::open(mailDir_, target, files_);
     if (message == nullptr) return MAPI_E_NOT_FOUND;
     if (objectType != nullptr) *objectType = MAPI_MESSAGE;
     *out = message;
@@ -169,23 +169,19 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
     // for.
     if (messages_.size() > 1) {
-        readAhead_ = std::make_unique<FileReadAhead>(
+        readAhead_ = std::make_shared<FileReadAhead>(
             messages_.size(),
             [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
             kMessageHeaderReadLimit);
-        setMessageReadAhead(readAhead_.get());
+        lendReadAhead(folderDir_, readAhead_);
     }
 }
 
 ContentsTable::~ContentsTable() {
-    if (messageReadAhead() == readAhead_.get()) setMessageReadAhead(nullptr);
+    if (readAhead_ != nullptr) withdrawReadAhead(*readAhead_);
 }
 
-HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) {
-    if (columns == nullptr || (columns->cValues > 0 && columns->aulPropTag == nullptr)) return MAPI_E_INVALID_PARAMETER;
-    columns_.assign(columns->aulPropTag, columns->aulPropTag + columns->cValues);
-    return S_OK;
-}
+HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
 
 HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
@@ -209,14 +205,16 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
+Message* Message::open(const std::string& mailDir, const EntryTarget& target,
+                       const std::shared_ptr<MessageFiles>& files) {
     std::string path = folderDir(mailDir, target);  // with room for the message's name
+    const std::size_t folderDirSize = path.size();
     path.append("/").append(target.message);
-    const LoadedFile* file = loadMessageFile(path);
+    const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
     if (file == nullptr) return nullptr;
     if (file->shortened && !holdsBlankLine(file->bytes)) {
         // A header longer than what was read of the file.
-        file = loadWholeMessageFile(path);
+        file = files->loadWhole(path);
         if (file == nullptr) return nullptr;
     }
     const std::size_t headerSize = headerBlockSize(file->bytes);
@@ -226,7 +224,9 @@ Message* Message::open(const std::string& mailDir, const EntryTarget& target) {
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
+    message->files_ = files;
     message->path_ = std::move(path);
+    message->folderDirSize_ = folderDirSize;
     message->loaded_ = file->generation;
     auto& p = message->properties_;
     p.reserve(5);
@@ -258,13 +258,15 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
     *out = nullptr;
     if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
-    // The search opens the body right after the header, while the shared buffer still holds
+    // The search opens the body right after the header, while the files' buffer still holds
     // the file; later (or when only its header was read) the file is read again, as the
     // message keeps no body between reads.
-    wantWholeMessageFiles();
-    const LoadedFile* file = loadedFile(loaded_);
+    std::shared_ptr<MessageFiles> files = files_.lock();
+    if (files == nullptr) files = std::make_shared<MessageFiles>();
+    files->wantWholeFiles(ownFolderDir());
+    const LoadedFile* file = files->loaded(loaded_);
     if (file == nullptr || file->shortened) {
-        file = loadWholeMessageFile(path_);
+        file = files->loadWhole(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -1,4 +1,5 @@
-// The objects a session hands out, over one mail folder on the host.
+// The objects a session hands out, over one mail folder on the host; a session and what it
+// hands out are used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "platform/maildir/counted.h"
 #include "platform/maildir/entry_ids.h"
+#include "platform/maildir/message_file.h"
 #include "platform/maildir/prop_values.h"
 #include "platform/mapi.h"
 #include "platform/readahead/file_read_ahead.h"
@@ -20,7 +22,8 @@ HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* t
 
 class Session final : public Counted<IMAPISession> {
 public:
-    explicit Session(std::string mailDir) : mailDir_(std::move(mailDir)) {}
+    explicit Session(std::string mailDir)
+        : mailDir_(std::move(mailDir)), files_(std::make_shared<MessageFiles>()) {}
     HRESULT GetMsgStoresTable(ULONG flags, IMAPITable** table) override;
     HRESULT OpenMsgStore(uintptr_t uiParam, ULONG cbEntryId, const uint8_t* entryId, ULONG flags,
                          IMsgStore** store) override;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::string mailDir_;
+    std::shared_ptr<MessageFiles> files_;
     bool loggedOff_ = false;
 };
 
@@ -61,7 +65,8 @@ private:
     EntryTarget target_;
 };
 
-// A folder's contents: one row per message, each with its entry id.
+// A folder's contents: one row per message, each with its entry id. While it lives, it lends
+// its read-ahead for the files of its folder (lendReadAhead).
 class ContentsTable final : public Counted<IMAPITable> {
 public:
     // Reads the messages ahead, in table order, from folderDir.
@@ -78,13 +83,16 @@ private:
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
-    std::unique_ptr<FileReadAhead> readAhead_;  // last: it reads messages_ until it is gone
+    // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
+    // while it is lent, on this thread.
+    std::shared_ptr<FileReadAhead> readAhead_;
 };
 
 class Message final : public Counted<IMessage> {
 public:
     // Reads the message file's header; null when the file cannot be opened.
-    static Message* open(const std::string& mailDir, const EntryTarget& target);
+    static Message* open(const std::string& mailDir, const EntryTarget& target,
+                         const std::shared_ptr<MessageFiles>& files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -92,8 +100,13 @@ public:
 
 private:
     Message() = default;
+    std::string_view ownFolderDir() const { return std::string_view(path_).substr(0, folderDirSize_); }
+
+    // The session's files while it lives; a message kept after its session reads on its own.
+    std::weak_ptr<MessageFiles> files_;
     std::string path_;
-    uint64_t loaded_ = 0;  // the load of the shared file buffer that read this message
+    std::size_t folderDirSize_ = 0;  // path_ starts with the folder's
+    uint64_t loaded_ = 0;            // the load of the files' buffer that read this message
     std::vector<Property> properties_;
     std::shared_ptr<const PropertyRows> recipients_;
 };

@@ -5,23 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/maildir/ascii_text.h"
+
 namespace platform::maildir {
 
 namespace {
 
 constexpr std::size_t kNoLine = std::string_view::npos;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool namedAs(std::string_view name, std::string_view lower) {
-    if (name.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
 
 // The two fields of a header block that say how its content is written.
 struct PartFields {
@@ -137,8 +127,8 @@ private:
                 }
                 any = true;
                 current = nullptr;
-                if (namedAs(name, "content-type")) current = &fields.contentType;
-                else if (namedAs(name, "content-transfer-encoding")) current = &fields.transferEncoding;
+                if (equalsIgnoringCase(name, "content-type")) current = &fields.contentType;
+                else if (equalsIgnoringCase(name, "content-transfer-encoding")) current = &fields.transferEncoding;
                 if (current != nullptr) {
                     if (current->data() != nullptr) return false;  // repeated
                     *current = line.substr(colon + 1);

@@ -3,20 +3,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/linux/utf.h"
+
 namespace platform::maildir {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+using linux_host::kReplacementCharacter;
 
+// Unlike decodeUtf8, which refuses a sequence byte by byte, the decoder here reads a
+// sequence to its length before judging it, across the pieces it is fed in: a whole sequence
+// that is no character (overlong, a surrogate, past U+10FFFF) is one U+FFFD, and a sequence
+// broken off is one U+FFFD before the byte that broke it. The units are the shared ones.
 char16_t* emit(char32_t code, char16_t* out) {
-    if (code >= 0x10000) {
-        code -= 0x10000;
-        *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
-        *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    } else {
-        *out++ = static_cast<char16_t>(code);
-    }
+    linux_host::putUtf16(code, [&out](char16_t unit) {
+        *out++ = unit;
+        return true;
+    });
     return out;
 }
 
@@ -46,14 +49,14 @@ char16_t* Utf8Decoder::feed(const char* bytes, std::size_t size, char16_t* out) 
                 code_ = (code_ << 6) | (byte & 0x3F);
                 if (--pending_ == 0) {
                     // Overlong forms, surrogates and values past U+10FFFF are not characters.
-                    const bool valid = code_ >= minimum_ && code_ <= 0x10FFFF && (code_ < 0xD800 || code_ > 0xDFFF);
-                    out = emit(valid ? code_ : kReplacement, out);
+                    const bool valid = code_ >= minimum_ && code_ <= 0x10FFFF && !linux_host::isSurrogate(code_);
+                    out = emit(valid ? code_ : kReplacementCharacter, out);
                 }
                 continue;
             }
             // The sequence broke off: this byte starts afresh.
             pending_ = 0;
-            out = emit(kReplacement, out);
+            out = emit(kReplacementCharacter, out);
         }
         if (byte < 0x80) {
             *out++ = byte;
@@ -64,14 +67,14 @@ char16_t* Utf8Decoder::feed(const char* bytes, std::size_t size, char16_t* out) 
         } else if ((byte & 0xF8) == 0xF0) {
             code_ = byte & 0x07, pending_ = 3, minimum_ = 0x10000;
         } else {
-            out = emit(kReplacement, out);
+            out = emit(kReplacementCharacter, out);
         }
     }
     return out;
 }
 
 char16_t* Utf8Decoder::finish(char16_t* out) {
-    if (pending_ > 0) out = emit(kReplacement, out);
+    if (pending_ > 0) out = emit(kReplacementCharacter, out);
     pending_ = 0;
     return out;
 }

@@ -40,6 +40,18 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
 // The years libical converts between zones without trouble, and the store holds.
 bool convertible(const WrittenTime& time) { return time.year >= 100 && time.year <= 9999; }
 
+// The time as it is written, as a wall time of libical's, for it to convert between zones.
+icaltimetype icalWallTime(const WrittenTime& time) {
+    icaltimetype wall = icaltime_null_time();
+    wall.year = time.year;
+    wall.month = time.month;
+    wall.day = time.day;
+    wall.hour = time.hour;
+    wall.minute = time.minute;
+    wall.second = time.second;
+    return wall;
+}
+
 }  // namespace
 
 struct CalendarZones::Zone {
@@ -112,27 +124,14 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
 }
 
 int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
-    icaltimetype wall = icaltime_null_time();
-    wall.year = time.year;
-    wall.month = time.month;
-    wall.day = time.day;
-    wall.hour = time.hour;
-    wall.minute = time.minute;
-    wall.second = time.second;
+    icaltimetype wall = icalWallTime(time);
     // As UTC: the zone's offset at that wall time is what moves it.
     icaltimezone_convert_time(&wall, zone->zone, icaltimezone_get_utc_timezone());
     return wallSeconds(WrittenTime{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, false, true});
 }
 
 WrittenTime CalendarZones::fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like) {
-    const WrittenTime utc = fromWallSeconds(seconds, like);
-    icaltimetype wall = icaltime_null_time();
-    wall.year = utc.year;
-    wall.month = utc.month;
-    wall.day = utc.day;
-    wall.hour = utc.hour;
-    wall.minute = utc.minute;
-    wall.second = utc.second;
+    icaltimetype wall = icalWallTime(fromWallSeconds(seconds, like));
     icaltimezone_convert_time(&wall, icaltimezone_get_utc_timezone(), zone->zone);
     WrittenTime time = like;
     time.year = wall.year;

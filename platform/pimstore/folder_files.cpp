@@ -12,11 +12,14 @@
 #include <set>
 #include <utility>
 
+#include "platform/linux/unique_fd.h"
 #include "platform/readahead/file_read_ahead.h"
 
 namespace platform::pimstore {
 
 namespace {
+
+using linux_host::UniqueFd;
 
 int64_t nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
@@ -42,9 +45,9 @@ public:
     FolderWalk(const std::string& suffix, std::vector<PassedOver>* passedOver)
         : suffix_(suffix), passedOver_(passedOver) {}
 
-    // Reads the folder open at `descriptor`, which it takes over; `prefix` is the folder's
-    // path relative to the top, empty or ending with "/".
-    void walk(int descriptor, const std::string& prefix, int depth);
+    // Reads the folder open at `descriptor`; `prefix` is the folder's path relative to the
+    // top, empty or ending with "/".
+    void walk(UniqueFd descriptor, const std::string& prefix, int depth);
 
     void passOver(std::string name, PassOverReason reason) {
         if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
@@ -88,31 +91,28 @@ bool beforeAsFolder(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? '/' < b[common] : a[common] < '/';
 }
 
-void FolderWalk::walk(int descriptor, const std::string& prefix, int depth) {
+void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth) {
     const std::string self = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
     struct stat folderInfo;
-    if (fstat(descriptor, &folderInfo) != 0) {
-        close(descriptor);
+    if (fstat(descriptor.get(), &folderInfo) != 0) {
         passOver(self, PassOverReason::UnreadableFolder);
         return;
     }
     const Identity identity{static_cast<uint64_t>(folderInfo.st_dev), static_cast<uint64_t>(folderInfo.st_ino)};
     if (std::find(ancestors_.begin(), ancestors_.end(), identity) != ancestors_.end()) {
-        close(descriptor);
         passOver(self, PassOverReason::LinkCycle);
         return;
     }
     if (entered_.count(identity) != 0) {
-        close(descriptor);
         passOver(self, PassOverReason::AlreadyRead);
         return;
     }
-    const Directory directory(fdopendir(descriptor));
+    const Directory directory(fdopendir(descriptor.get()));
     if (!directory) {
-        close(descriptor);
         passOver(self, PassOverReason::UnreadableFolder);
         return;
     }
+    descriptor.release();  // the directory stream closes it
     ancestors_.push_back(identity);
     entered_.insert(identity);
     const int folder = dirfd(directory.get());
@@ -162,12 +162,12 @@ void FolderWalk::descend(int parent, const char* name, const std::string& prefix
         return;
     }
     // Without blocking: a folder on a file system that hangs is not waited for on opening.
-    const int descriptor = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
+    UniqueFd descriptor(openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.valid()) {
         passOver(prefix + name, PassOverReason::UnreadableFolder);
         return;
     }
-    walk(descriptor, prefix + name + "/", depth + 1);
+    walk(std::move(descriptor), prefix + name + "/", depth + 1);
 }
 
 }  // namespace
@@ -175,13 +175,13 @@ void FolderWalk::descend(int parent, const char* name, const std::string& prefix
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver) {
     FolderWalk walk(suffix, passedOver);
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
+    UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.
         if (errno != ENOENT) walk.passOver("", PassOverReason::UnreadableFolder);
         return {};
     }
-    walk.walk(descriptor, "", 0);
+    walk.walk(std::move(descriptor), "", 0);
     // Byte order of the whole relative path, whatever order the file system gave.
     std::sort(walk.files.begin(), walk.files.end(),
               [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
@@ -189,13 +189,11 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
+    const UniqueFd descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.valid()) return std::nullopt;
     struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) {
-        close(descriptor);
+    if (fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return std::nullopt;
-    }
     // Read up to the size the file had when opened: a file that grows meanwhile is read as it
     // was, and no further read is spent on finding its end. A file that says it is empty may
     // be one whose file system does not know its size: it is read to its end.
@@ -204,10 +202,9 @@ std::optional<std::string> readWholeFile(const std::string& path, int64_t maxByt
     std::size_t got = 0;
     do {
         content.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
-        got += readUpTo(descriptor, content.data() + got, content.size() - got);
+        got += readUpTo(descriptor.get(), content.data() + got, content.size() - got);
     } while (got == content.size() && got < size);
     content.resize(got);
-    close(descriptor);
     return content;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/maildir/html_text.h"
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/text_part_locator.h"
+#include "platform/owners.h"
 #include "tests/mail/mail_fixture.h"
 #include "tests/support/text.h"
 
@@ -20,7 +21,7 @@ using namespace platform;
 using namespace platform::maildir;
 
 // The whole body as the stream hands it out, in reads of readSize bytes, as UTF-8.
-std::string readAll(IStream* stream, ULONG readSize) {
+std::string readAll(const ObjectPtr<IStream> stream, ULONG readSize) {
     if (stream == nullptr) return "no body";
     std::u16string units;
     std::string bytes;
@@ -30,7 +31,6 @@ std::string readAll(IStream* stream, ULONG readSize) {
         EXPECT_EQ(stream->Read(buffer.data(), readSize, &got), S_OK);
         bytes.append(buffer.data(), got);
     } while (got == readSize);
-    stream->Release();
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
@@ -54,7 +54,8 @@ TextPartSearch located(const std::string& message, bool complete = true) {
 void expectReadAsGMimeReadsIt(const std::string& message) {
     const LoadedFile file = loaded(message);
     for (ULONG readSize : {ULONG{1023}, ULONG{7}})
-        EXPECT_EQ(readAll(openBodyStream(file, ""), readSize), readAll(openParsedBodyStream(file, ""), readSize));
+        EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
+                  readAll(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize));
 }
 
 const std::string kHead = "From: a@example.com\nSubject: s\nMIME-Version: 1.0\n";

@@ -87,6 +87,8 @@ std::vector<std::u16string> readRecipients(IMessage* message) {
     return rows;
 }
 
+}  // namespace
+
 MessageView viewOf(IMessage* message) {
     MessageView view;
     BufferPtr<SPropValue> v = readProp(message, PR_SUBJECT_W);
@@ -104,8 +106,6 @@ MessageView viewOf(IMessage* message) {
     view.body = readBody(message, view.hasBody);
     return view;
 }
-
-}  // namespace
 
 std::vector<MessageView> readAllMessages() {
     std::vector<MessageView> all;

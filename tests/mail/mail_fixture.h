@@ -50,6 +50,10 @@ struct MessageView {
     std::u16string body;
 };
 
+// A message's properties, recipients and body as read through its interface (store and
+// folder left empty).
+MessageView viewOf(platform::IMessage* message);
+
 // Every message of every store, in store, folder and contents order.
 std::vector<MessageView> readAllMessages();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mail_fixture.h"
+#include "platform/owners.h"
 
 namespace {
 
@@ -179,23 +180,128 @@ TEST(MessageStores, EntryIdsOutsideTheMailFolderAreRefused) {
     MailFolder mail;
     mail.add("s", "", "cur/1.x", simple("inside"));
     std::filesystem::create_directories(mail.root().parent_path() / "outside" / "cur");
-    MAPIInitialize(nullptr);
-    IMAPISession* session = nullptr;
-    ASSERT_EQ(MAPILogonEx(0, nullptr, nullptr, 0, &session), S_OK);
+    const MapiInitialization mapi;
+    ObjectPtr<IMAPISession> session;
+    ASSERT_EQ(MAPILogonEx(0, nullptr, nullptr, 0, session.put()), S_OK);
     for (const std::string& id : {std::string("QXE1S\0..\0\0", 10), std::string("QXE1M\0s\0\0cur/../../x", 21),
                                   std::string("QXE1M\0s\0.Sent/..\0cur/1.x", 24), std::string("garbage")}) {
-        IMsgStore* store = nullptr;
-        IUnknown* entry = nullptr;
+        ObjectPtr<IMsgStore> store;
+        ObjectPtr<IUnknown> entry;
         ULONG type = 0;
         const auto* bytes = reinterpret_cast<const uint8_t*>(id.data());
-        EXPECT_NE(session->OpenMsgStore(0, static_cast<ULONG>(id.size()), bytes, 0, &store), S_OK);
+        EXPECT_NE(session->OpenMsgStore(0, static_cast<ULONG>(id.size()), bytes, 0, store.put()), S_OK);
         EXPECT_EQ(store, nullptr);
-        EXPECT_NE(session->OpenEntry(static_cast<ULONG>(id.size()), bytes, 0, &type, &entry), S_OK);
+        EXPECT_NE(session->OpenEntry(static_cast<ULONG>(id.size()), bytes, 0, &type, entry.put()), S_OK);
         EXPECT_EQ(entry, nullptr);
     }
     session->Logoff(0, 0, 0);
-    session->Release();
-    MAPIUninitialize();
+}
+
+// Two contents tables open at once, over two folders or over the same one twice, with their
+// messages opened and read in turn from one table and the other: every message has its own
+// header and its own body, whichever table was opened last and whichever is let go first.
+// Every other body is longer than the header-only read ahead holds, so that both the file
+// read again and the read-ahead's own buffer are used.
+TEST(MessageStores, ContentsTablesOpenAtOnceEachGiveTheirOwnMessages) {
+    constexpr int kMessages = 4;
+    // Told apart by the text alone, so that any body or header read from the wrong file shows.
+    const auto subjectOf = [](const std::string& folder, int i) { return "in " + folder + " #" + std::to_string(i); };
+    const auto bodyOf = [](const std::string& folder, int i) {
+        return "body of " + folder + " #" + std::to_string(i) + "\n" + std::string(i % 2 == 0 ? 20000 + 1000 * i : 100, static_cast<char>('a' + i)) + "\n";
+    };
+    MailFolder mail;
+    for (const std::string folder : {"", ".Sent"}) {
+        for (int i = 0; i < kMessages; ++i)
+            mail.add("s", folder, "cur/" + std::to_string(i) + ".x",
+                     mailText({"From: a@example.com", "Subject: " + subjectOf(folder, i)}, bodyOf(folder, i)));
+    }
+    const auto u16 = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
+
+    struct Case {
+        const char* name;
+        ULONG first;
+        ULONG second;
+        const char* firstFolder;
+        const char* secondFolder;
+    };
+    const Case cases[] = {
+        {"two folders", PR_CE_IPM_INBOX_ENTRYID, PR_IPM_SENTMAIL_ENTRYID, "", ".Sent"},
+        {"one folder twice", PR_IPM_SENTMAIL_ENTRYID, PR_IPM_SENTMAIL_ENTRYID, ".Sent", ".Sent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MapiInitialization mapi;
+        ObjectPtr<IMAPISession> session;
+        ASSERT_EQ(MAPILogonEx(0, nullptr, nullptr, 0, session.put()), S_OK);
+        ObjectPtr<IMAPITable> stores;
+        ASSERT_EQ(session->GetMsgStoresTable(MAPI_UNICODE, stores.put()), S_OK);
+        RowSetPtr storeRow;
+        ASSERT_EQ(stores->QueryRows(1, 0, storeRow.put()), S_OK);
+        ASSERT_EQ(storeRow->cRows, 1u);
+        const SBinary& storeId = storeRow->aRow[0].lpProps[0].Value.bin;
+        ObjectPtr<IMsgStore> store;
+        ASSERT_EQ(session->OpenMsgStore(0, storeId.cb, storeId.lpb, 0, store.put()), S_OK);
+        const auto contentsOf = [&](ULONG folderTag) {
+            const SPropTagArray tags{1, &folderTag};
+            ULONG count = 0;
+            BufferPtr<SPropValue> id;
+            store->GetProps(&tags, 0, &count, id.put());
+            ObjectPtr<IUnknown> opened;
+            ULONG type = 0;
+            store->OpenEntry(id->Value.bin.cb, id->Value.bin.lpb, 0, &type, opened.put());
+            const ObjectPtr<IMAPIFolder> folder = objectAs<IMAPIFolder>(std::move(opened));
+            ObjectPtr<IMAPITable> contents;
+            if (folder != nullptr) folder->GetContentsTable(0, contents.put());
+            return contents;
+        };
+        const auto nextMessage = [&](IMAPITable* contents) {
+            RowSetPtr row;
+            contents->QueryRows(1, 0, row.put());
+            ObjectPtr<IUnknown> entry;
+            ULONG type = 0;
+            if (row->cRows == 1) {
+                const SBinary& id = row->aRow[0].lpProps[0].Value.bin;
+                session->OpenEntry(id.cb, id.lpb, MAPI_BEST_ACCESS, &type, entry.put());
+            }
+            return objectAs<IMessage>(std::move(entry));
+        };
+
+        ObjectPtr<IMAPITable> first = contentsOf(c.first);
+        ObjectPtr<IMAPITable> second = contentsOf(c.second);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        for (int i = 0; i < kMessages; ++i) {
+            SCOPED_TRACE(i);
+            // Both opened before either is read: the second's file is the one loaded last.
+            const ObjectPtr<IMessage> fromFirst = nextMessage(first.get());
+            const ObjectPtr<IMessage> fromSecond = nextMessage(second.get());
+            ASSERT_NE(fromFirst, nullptr);
+            ASSERT_NE(fromSecond, nullptr);
+            const MessageView a = viewOf(fromFirst.get());
+            const MessageView b = viewOf(fromSecond.get());
+            EXPECT_EQ(a.subject, u16(subjectOf(c.firstFolder, i)));
+            EXPECT_EQ(a.body, u16(bodyOf(c.firstFolder, i)));
+            EXPECT_EQ(b.subject, u16(subjectOf(c.secondFolder, i)));
+            EXPECT_EQ(b.body, u16(bodyOf(c.secondFolder, i)));
+            // The table opened last goes first, halfway: the other reads on without it.
+            if (i == kMessages / 2) {
+                const ObjectPtr<IMessage> opened = nextMessage(second.get());
+                second.reset();
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(viewOf(opened.get()).body, u16(bodyOf(c.secondFolder, i + 1)));
+                break;
+            }
+        }
+        for (int i = kMessages / 2 + 1; i < kMessages; ++i) {
+            SCOPED_TRACE(i);
+            const ObjectPtr<IMessage> fromFirst = nextMessage(first.get());
+            ASSERT_NE(fromFirst, nullptr);
+            const MessageView a = viewOf(fromFirst.get());
+            EXPECT_EQ(a.subject, u16(subjectOf(c.firstFolder, i)));
+            EXPECT_EQ(a.body, u16(bodyOf(c.firstFolder, i)));
+        }
+        session->Logoff(0, 0, 0);
+    }
 }
 
 }  // namespace

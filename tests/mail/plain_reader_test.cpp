@@ -12,6 +12,7 @@
 #include "platform/maildir/message_file.h"
 #include "platform/maildir/message_headers.h"
 #include "platform/maildir/plain_headers.h"
+#include "platform/owners.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST(PlainDates, CommonDatesAreReadAsTheFullParserReadsThem) {
 }
 
 // The whole body as the stream hands it out, in reads of `readSize` bytes.
-std::string readAll(IStream* stream, ULONG readSize) {
+std::string readAll(const ObjectPtr<IStream> stream, ULONG readSize) {
     std::string bytes;
     if (stream == nullptr) return "no body";
     std::vector<char> buffer(readSize);
@@ -190,7 +191,6 @@ std::string readAll(IStream* stream, ULONG readSize) {
         EXPECT_EQ(stream->Read(buffer.data(), readSize, &got), S_OK);
         bytes.append(buffer.data(), got);
     } while (got == readSize);
-    stream->Release();
     return bytes;
 }
 
@@ -200,7 +200,8 @@ void expectSameBody(const std::string& message) {
     file.bytes = message;
     file.complete = true;
     for (ULONG readSize : {ULONG{1023}, ULONG{7}}) {
-        EXPECT_EQ(readAll(openBodyStream(file, ""), readSize), readAll(openParsedBodyStream(file, ""), readSize))
+        EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
+                  readAll(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize))
             << message;
     }
 }
