@@ -46,18 +46,6 @@ void checkLightReaderAgrees(std::string_view bytes) {
     }
 }
 
-std::string readAll(const platform::ObjectPtr<platform::IStream> stream) {
-    if (stream == nullptr) return "no body";
-    std::string bytes;
-    char buffer[1023];
-    platform::ULONG got = 0;
-    do {
-        stream->Read(buffer, sizeof buffer, &got);
-        bytes.append(buffer, got);
-    } while (got == sizeof buffer);
-    return bytes;
-}
-
 void compareWithGMime(const uint8_t* data, std::size_t size) {
     using namespace platform::maildir;
     const std::string message(reinterpret_cast<const char*>(data), size);
@@ -70,8 +58,8 @@ void compareWithGMime(const uint8_t* data, std::size_t size) {
     file.complete = true;
     using platform::IStream;
     using platform::ObjectPtr;
-    if (readAll(ObjectPtr<IStream>(openBodyStream(file, ""))) !=
-        readAll(ObjectPtr<IStream>(openParsedBodyStream(file, ""))))
+    if (testing_support::streamBytes(ObjectPtr<IStream>(openBodyStream(file, "")), 1023) !=
+        testing_support::streamBytes(ObjectPtr<IStream>(openParsedBodyStream(file, "")), 1023))
         __builtin_trap();
 }
 

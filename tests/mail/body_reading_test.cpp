@@ -21,16 +21,10 @@ using namespace platform;
 using namespace platform::maildir;
 
 // The whole body as the stream hands it out, in reads of readSize bytes, as UTF-8.
-std::string readAll(const ObjectPtr<IStream> stream, ULONG readSize) {
+std::string readAll(ObjectPtr<IStream> stream, ULONG readSize) {
     if (stream == nullptr) return "no body";
+    const std::string bytes = testing_support::streamBytes(std::move(stream), readSize);
     std::u16string units;
-    std::string bytes;
-    std::vector<char> buffer(readSize);
-    ULONG got = 0;
-    do {
-        EXPECT_EQ(stream->Read(buffer.data(), readSize, &got), S_OK);
-        bytes.append(buffer.data(), got);
-    } while (got == readSize);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));

@@ -172,4 +172,17 @@ FILETIME fileTimeOf(int year, int month, int day, int hour, int minute, int seco
     return FILETIME{static_cast<uint64_t>(unixTime + 11644473600LL) * 10000000u};
 }
 
+std::string streamBytes(platform::ObjectPtr<platform::IStream> stream, platform::ULONG readSize) {
+    if (stream == nullptr) return "no body";
+    std::string bytes;
+    std::vector<char> buffer(readSize);
+    platform::ULONG got = 0;
+    do {
+        // A failed read shows in the text, so a comparison of two bodies sees it.
+        if (stream->Read(buffer.data(), readSize, &got) != platform::S_OK) return bytes + "<read failed>";
+        bytes.append(buffer.data(), got);
+    } while (got == readSize);
+    return bytes;
+}
+
 }  // namespace testing_support

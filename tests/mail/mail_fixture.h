@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mapi.h"
+#include "platform/owners.h"
 
 namespace testing_support {
 
@@ -56,6 +57,10 @@ MessageView viewOf(platform::IMessage* message);
 
 // Every message of every store, in store, folder and contents order.
 std::vector<MessageView> readAllMessages();
+
+// The whole of a body stream as it hands it out, in reads of readSize bytes (UTF-16LE
+// bytes); "no body" for no stream, and "<read failed>" after what was read when a read fails.
+std::string streamBytes(platform::ObjectPtr<platform::IStream> stream, platform::ULONG readSize);
 
 // A message text with the given header lines and body, lines joined with "\n".
 std::string mailText(const std::vector<std::string>& headers, const std::string& body);

@@ -13,6 +13,7 @@
 #include "platform/maildir/message_headers.h"
 #include "platform/maildir/plain_headers.h"
 #include "platform/owners.h"
+#include "tests/mail/mail_fixture.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -181,27 +182,14 @@ TEST(PlainDates, CommonDatesAreReadAsTheFullParserReadsThem) {
     }
 }
 
-// The whole body as the stream hands it out, in reads of `readSize` bytes.
-std::string readAll(const ObjectPtr<IStream> stream, ULONG readSize) {
-    std::string bytes;
-    if (stream == nullptr) return "no body";
-    std::vector<char> buffer(readSize);
-    ULONG got = 0;
-    do {
-        EXPECT_EQ(stream->Read(buffer.data(), readSize, &got), S_OK);
-        bytes.append(buffer.data(), got);
-    } while (got == readSize);
-    return bytes;
-}
-
 void expectSameBody(const std::string& message) {
     LoadedFile file;
     file.generation = 1;
     file.bytes = message;
     file.complete = true;
     for (ULONG readSize : {ULONG{1023}, ULONG{7}}) {
-        EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
-                  readAll(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize))
+        EXPECT_EQ(testing_support::streamBytes(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
+                  testing_support::streamBytes(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize))
             << message;
     }
 }
