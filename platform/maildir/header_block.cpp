@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 
 namespace platform::maildir {
 
@@ -25,7 +25,7 @@ std::string_view lineAt(std::string_view bytes, std::size_t at, std::size_t limi
 // The field's name in lower-case comparison terms, blanks before the colon dropped.
 std::string_view fieldName(std::string_view line) {
     std::string_view name = line.substr(0, line.find(':'));
-    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    while (!name.empty() && linux_host::isBlank(name.back())) name.remove_suffix(1);
     return name;
 }
 
@@ -41,7 +41,7 @@ std::size_t headerResumesAfter(std::string_view bytes, std::size_t at, std::size
         const std::string_view line = lineAt(bytes, at, limit, next);
         if (line.empty()) return anyField ? at : 0;
         if (opensField(line)) anyField = true;
-        else if (!isBlank(line[0]) && line.find_first_of(" \t") != std::string_view::npos) return 0;
+        else if (!linux_host::isBlank(line[0]) && line.find_first_of(" \t") != std::string_view::npos) return 0;
         at = next;
     }
     return 0;
@@ -53,7 +53,7 @@ bool opensField(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && line[i] > ' ' && line[i] < 0x7F && line[i] != ':') ++i;
     if (i == 0) return false;
-    while (i < line.size() && isBlank(line[i])) ++i;
+    while (i < line.size() && linux_host::isBlank(line[i])) ++i;
     return i < line.size() && line[i] == ':';
 }
 
@@ -66,7 +66,7 @@ HeaderExtent headerExtent(std::string_view bytes, std::size_t limit) {
         std::size_t next = 0;
         const std::string_view line = lineAt(bytes, at, limit, next);
         if (line.empty()) return {at, next, true};
-        const bool continuation = isBlank(line[0]) && !first;
+        const bool continuation = linux_host::isBlank(line[0]) && !first;
         if (!continuation && !opensField(line) && !(first && isMboxSeparator(line))) {
             if (first) return {at, at, false};
             if (at >= resumesUntil) {
@@ -86,10 +86,10 @@ bool headerForParser(std::string_view bytes, std::string& header, std::size_t& r
     // Which lines of the header are later copies of a field the parser would take the last of.
     bool seenType = false, seenEncoding = false, dropping = false, anyDropped = false;
     const auto dropsLine = [&](std::string_view line) {
-        if (!line.empty() && isBlank(line[0])) return dropping;
+        if (!line.empty() && linux_host::isBlank(line[0])) return dropping;
         const std::string_view name = fieldName(line);
-        bool* seen = equalsIgnoringCase(name, "content-type")                ? &seenType
-                     : equalsIgnoringCase(name, "content-transfer-encoding") ? &seenEncoding
+        bool* seen = linux_host::equalsIgnoringCase(name, "content-type")                ? &seenType
+                     : linux_host::equalsIgnoringCase(name, "content-transfer-encoding") ? &seenEncoding
                                                                              : nullptr;
         dropping = seen != nullptr && *seen;
         if (seen != nullptr) *seen = true;

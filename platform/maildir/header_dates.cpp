@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/linux/file_time.h"
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 #include "platform/maildir/gmime_setup.h"
 
 namespace platform::maildir {
@@ -103,7 +103,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    while (isBlank(*text)) ++text;
+    while (linux_host::isBlank(*text)) ++text;
     Cursor at(text);
     int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (at.name(kDays, 7, weekday) && !(at.literal(',') && at.literal(' '))) return false;

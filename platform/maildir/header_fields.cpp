@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 #include "platform/maildir/header_block.h"
 
 namespace platform::maildir {
@@ -52,10 +52,10 @@ HeaderFields scanHeaderFields(std::string_view block) {
         }
         const std::size_t colon = block.find(':', at);
         std::string_view name = block.substr(at, colon - at);
-        if (isBlank(name.back())) fields.plain = false;
-        while (isBlank(name.back())) name.remove_suffix(1);
+        if (linux_host::isBlank(name.back())) fields.plain = false;
+        while (linux_host::isBlank(name.back())) name.remove_suffix(1);
         std::size_t valueEnd = lineEnd;
-        while (valueEnd + 1 < size && isBlank(block[valueEnd + 1])) {
+        while (valueEnd + 1 < size && linux_host::isBlank(block[valueEnd + 1])) {
             valueEnd = block.find('\n', valueEnd + 1);
             if (valueEnd == std::string_view::npos) valueEnd = size;
         }
@@ -63,28 +63,28 @@ HeaderFields scanHeaderFields(std::string_view block) {
         at = valueEnd + 1;
         switch (name[0] | 0x20) {
         case 's':
-            if (equalsIgnoringCase(name, "subject")) keep(value, fields.subject, fields.plain);
+            if (linux_host::equalsIgnoringCase(name, "subject")) keep(value, fields.subject, fields.plain);
             break;
         case 'f':
-            if (equalsIgnoringCase(name, "from")) keep(value, fields.from, fields.plain);
+            if (linux_host::equalsIgnoringCase(name, "from")) keep(value, fields.from, fields.plain);
             break;
         case 't':
-            if (equalsIgnoringCase(name, "to")) keep(value, fields.to, fields.plain);
+            if (linux_host::equalsIgnoringCase(name, "to")) keep(value, fields.to, fields.plain);
             break;
         case 'c':
-            if (equalsIgnoringCase(name, "cc")) keep(value, fields.cc, fields.plain);
-            else if (equalsIgnoringCase(name, "content-type")) keep(value, fields.contentType, fields.plain);
-            else if (equalsIgnoringCase(name, "content-transfer-encoding"))
+            if (linux_host::equalsIgnoringCase(name, "cc")) keep(value, fields.cc, fields.plain);
+            else if (linux_host::equalsIgnoringCase(name, "content-type")) keep(value, fields.contentType, fields.plain);
+            else if (linux_host::equalsIgnoringCase(name, "content-transfer-encoding"))
                 keep(value, fields.transferEncoding, fields.plain);
             break;
         case 'b':
-            if (equalsIgnoringCase(name, "bcc")) keep(value, fields.bcc, fields.plain);
+            if (linux_host::equalsIgnoringCase(name, "bcc")) keep(value, fields.bcc, fields.plain);
             break;
         case 'd':
-            if (equalsIgnoringCase(name, "date")) keep(value, fields.date, fields.plain);
+            if (linux_host::equalsIgnoringCase(name, "date")) keep(value, fields.date, fields.plain);
             break;
         case 'r':
-            if (equalsIgnoringCase(name, "received")) {
+            if (linux_host::equalsIgnoringCase(name, "received")) {
                 if (fields.receivedCount == HeaderFields::kMaxReceived) fields.plain = false;
                 else fields.received[fields.receivedCount++] = value;
             }
@@ -113,7 +113,7 @@ std::string unfoldedValue(std::string_view raw) {
         // A run of blanks with a line break in it is a fold.
         std::size_t end = i;
         bool breaks = false;
-        while (end < raw.size() && (isBlank(raw[end]) || raw[end] == '\r' || raw[end] == '\n')) {
+        while (end < raw.size() && (linux_host::isBlank(raw[end]) || raw[end] == '\r' || raw[end] == '\n')) {
             breaks = breaks || raw[end] == '\n' || raw[end] == '\r';
             ++end;
         }

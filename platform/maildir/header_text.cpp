@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/gmime_setup.h"
 
@@ -25,14 +25,14 @@ struct EncodedWord {
 bool readEncodedWord(std::string_view text, std::size_t at, EncodedWord& word) {
     if (text.compare(at, 2, "=?") != 0) return false;
     std::size_t charsetEnd = at + 2;
-    while (charsetEnd < text.size() && text[charsetEnd] != '?' && !isBlank(text[charsetEnd])) ++charsetEnd;
+    while (charsetEnd < text.size() && text[charsetEnd] != '?' && !linux_host::isBlank(text[charsetEnd])) ++charsetEnd;
     if (charsetEnd == at + 2 || charsetEnd + 2 >= text.size() || text[charsetEnd] != '?' || text[charsetEnd + 2] != '?')
         return false;
     const char encoding = static_cast<char>(g_ascii_tolower(text[charsetEnd + 1]));
     if (encoding != 'b' && encoding != 'q') return false;
     const std::size_t payloadStart = charsetEnd + 3;
     std::size_t payloadEnd = payloadStart;
-    while (payloadEnd < text.size() && text[payloadEnd] != '?' && !isBlank(text[payloadEnd])) ++payloadEnd;
+    while (payloadEnd < text.size() && text[payloadEnd] != '?' && !linux_host::isBlank(text[payloadEnd])) ++payloadEnd;
     if (text.compare(payloadEnd, 2, "?=") != 0) return false;
     std::string_view charset = text.substr(at + 2, charsetEnd - at - 2);
     charset = charset.substr(0, charset.find('*'));
@@ -93,7 +93,7 @@ void appendUntyped(std::string_view bytes, std::string& out) {
 void appendConverted(std::string_view bytes, std::string_view charset, std::string& out) {
     if (bytes.empty()) return;
     for (std::string_view same : {"utf-8", "utf8", "us-ascii", "ascii"}) {
-        if (equalsIgnoringCase(charset, same)) {
+        if (linux_host::equalsIgnoringCase(charset, same)) {
             appendUntyped(bytes, out);
             return;
         }
@@ -131,7 +131,7 @@ void forEachPiece(std::string_view text, Literal literal, Run run) {
         std::size_t runEnd = word.end;
         for (;;) {
             std::size_t next = runEnd;
-            while (next < text.size() && isBlank(text[next])) ++next;
+            while (next < text.size() && linux_host::isBlank(text[next])) ++next;
             EncodedWord following;
             if (!readEncodedWord(text, next, following)) break;
             runEnd = following.end;
@@ -149,11 +149,11 @@ std::string decodedRun(std::string_view run) {
     std::string_view charset;
     std::size_t at = 0;
     while (at < run.size()) {
-        while (at < run.size() && isBlank(run[at])) ++at;
+        while (at < run.size() && linux_host::isBlank(run[at])) ++at;
         EncodedWord word;
         if (at >= run.size() || !readEncodedWord(run, at, word)) break;
         // Bytes of one charset are converted together: a multibyte character may straddle words.
-        if (!equalsIgnoringCase(word.charset, charset)) {
+        if (!linux_host::equalsIgnoringCase(word.charset, charset)) {
             appendConverted(bytes, charset, out);
             bytes.clear();
             charset = word.charset;

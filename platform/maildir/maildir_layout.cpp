@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 #include "platform/mapi.h"
 
 namespace platform::maildir {
@@ -116,7 +116,7 @@ public:
                     match = &name;
                     break;
                 }
-                if (match == nullptr && equalsIgnoringCase(name, component)) match = &name;
+                if (match == nullptr && linux_host::equalsIgnoringCase(name, component)) match = &name;
             }
             if (match == nullptr) return false;
             if (!found.empty()) found += '/';
@@ -169,7 +169,7 @@ bool folderKindOf(const std::string& subdirectory, FolderKind& kind) {
     for (std::size_t k = 0; k < kFolderCount; ++k) {
         const KindNames& list = kFolderNames[k];
         for (std::size_t i = 0; i < list.count; ++i) {
-            if (equalsIgnoringCase(subdirectory, list.names[i])) {
+            if (linux_host::equalsIgnoringCase(subdirectory, list.names[i])) {
                 kind = static_cast<FolderKind>(k);
                 return true;
             }

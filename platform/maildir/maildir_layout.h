@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/directory_stream.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/owners.h"
 #include "platform/time.h"
@@ -66,11 +67,7 @@ uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
 // A name that can stand as one path component under the mail folder.
 bool isPlainName(const std::string& name);
 
-struct DirectoryCloser {
-    void operator()(DIR* stream) const { ::closedir(stream); }
-};
-// An open directory stream, closed once whichever way its reader leaves.
-using DirectoryStream = Owner<DIR, DirectoryCloser>;
+using linux_host::DirectoryStream;
 
 // Opens a regular file for reading without blocking on special files; an empty descriptor
 // otherwise. The file's status, read to tell its type, goes to *info when given.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maildir/ascii_text.h"
+#include "platform/linux/ascii_text.h"
 
 namespace platform::maildir {
 
@@ -69,7 +69,7 @@ private:
         if (boundaries_.empty() || bytes_.size() - at < 2 || bytes_[at] != '-' || bytes_[at + 1] != '-') return false;
         const std::size_t end = lineEnd(at);
         std::string_view line = bytes_.substr(at + 2, end - at - 2);
-        while (!line.empty() && (isBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+        while (!line.empty() && (linux_host::isBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
         for (std::size_t level = 0; level < boundaries_.size(); ++level) {
             const std::string& text = boundaries_[level];
             if (!line.starts_with(text)) continue;
@@ -115,7 +115,7 @@ private:
                 if (blankEnd != nullptr && stop < end) *blankEnd = stop + 1;
                 break;
             }
-            if (isBlank(line.front())) {
+            if (linux_host::isBlank(line.front())) {
                 if (!any) return false;
                 if (current != nullptr) *current = std::string_view(current->data(), stop - static_cast<std::size_t>(current->data() - bytes_.data()));
             } else {
@@ -127,8 +127,8 @@ private:
                 }
                 any = true;
                 current = nullptr;
-                if (equalsIgnoringCase(name, "content-type")) current = &fields.contentType;
-                else if (equalsIgnoringCase(name, "content-transfer-encoding")) current = &fields.transferEncoding;
+                if (linux_host::equalsIgnoringCase(name, "content-type")) current = &fields.contentType;
+                else if (linux_host::equalsIgnoringCase(name, "content-transfer-encoding")) current = &fields.transferEncoding;
                 if (current != nullptr) {
                     if (current->data() != nullptr) return false;  // repeated
                     *current = line.substr(colon + 1);
@@ -155,7 +155,7 @@ private:
             }
             // GMime reads a header that runs into a boundary in ways of its own.
             if (boundaryAt(line, boundary)) return false;
-            if (!isBlank(text.front())) {
+            if (!linux_host::isBlank(text.front())) {
                 const std::size_t colon = text.find(':');
                 std::string_view name = text.substr(0, colon == kNoLine ? text.size() : colon);
                 bool field = colon != kNoLine && colon > 0;
@@ -164,7 +164,7 @@ private:
                 }
                 if (!field) {
                     // A name followed by blanks before its colon is an old form of a field.
-                    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+                    while (!name.empty() && linux_host::isBlank(name.back())) name.remove_suffix(1);
                     if (colon != kNoLine && !name.empty() && name.find_first_of(" \t") == kNoLine) return false;
                     if (!tolerant) return false;
                     lenient_ = true;

@@ -52,6 +52,17 @@ icaltimetype icalWallTime(const WrittenTime& time) {
     return wall;
 }
 
+// A wall time of libical's, with the kind of time (date only, UTC) of `like`.
+WrittenTime writtenTime(const icaltimetype& wall, WrittenTime like) {
+    like.year = wall.year;
+    like.month = wall.month;
+    like.day = wall.day;
+    like.hour = wall.hour;
+    like.minute = wall.minute;
+    like.second = wall.second;
+    return like;
+}
+
 }  // namespace
 
 struct CalendarZones::Zone {
@@ -127,20 +138,13 @@ int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
     icaltimetype wall = icalWallTime(time);
     // As UTC: the zone's offset at that wall time is what moves it.
     icaltimezone_convert_time(&wall, zone->zone, icaltimezone_get_utc_timezone());
-    return wallSeconds(WrittenTime{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, false, true});
+    return wallSeconds(writtenTime(wall, WrittenTime{.utc = true}));
 }
 
 WrittenTime CalendarZones::fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like) {
     icaltimetype wall = icalWallTime(fromWallSeconds(seconds, like));
     icaltimezone_convert_time(&wall, icaltimezone_get_utc_timezone(), zone->zone);
-    WrittenTime time = like;
-    time.year = wall.year;
-    time.month = wall.month;
-    time.day = wall.day;
-    time.hour = wall.hour;
-    time.minute = wall.minute;
-    time.second = wall.second;
-    return time;
+    return writtenTime(wall, like);
 }
 
 bool CalendarZones::toStoreDate(const WrittenTime& time, std::string_view tzid, DATE& out) {

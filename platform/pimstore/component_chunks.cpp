@@ -1,20 +1,10 @@
 #include "platform/pimstore/component_chunks.h"
 
+#include "platform/linux/ascii_text.h"
+
 namespace platform::pimstore {
 
 namespace {
-
-// ASCII only, as property and component names are: the C library's toupper() is a call
-// into the locale for every character of every line of every file.
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view trimmedLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
@@ -24,8 +14,8 @@ std::string_view trimmedLine(std::string_view line) {
 bool isMarker(std::string_view line, std::string_view verb, std::string_view name) {
     line = trimmedLine(line);
     if (line.size() != verb.size() + 1 + name.size()) return false;
-    return equalsIgnoringCase(line.substr(0, verb.size()), verb) && line[verb.size()] == ':' &&
-           equalsIgnoringCase(line.substr(verb.size() + 1), name);
+    return linux_host::equalsIgnoringCase(line.substr(0, verb.size()), verb) && line[verb.size()] == ':' &&
+           linux_host::equalsIgnoringCase(line.substr(verb.size() + 1), name);
 }
 
 // The property name of a content line, without its group ("item1.TEL" gives "TEL").
@@ -90,7 +80,7 @@ std::vector<std::string> splitComponents(std::string_view data, std::string_view
                 if (isMarker(line, "END", "VTIMEZONE")) inTimeZone = false;
             }
         } else if (isMarker(line, "BEGIN", name)) {
-            if (equalsIgnoringCase(propertyName(previous), "AGENT")) {
+            if (linux_host::equalsIgnoringCase(propertyName(previous), "AGENT")) {
                 ++depth;
                 appendLine(current, line);
             } else {
@@ -138,7 +128,7 @@ bool hasUidLine(std::string_view component) {
     std::string_view line;
     while (reader.next(line)) {
         if (line.empty() || line.front() == ' ' || line.front() == '\t') continue;
-        if (!equalsIgnoringCase(propertyName(line), "UID")) continue;
+        if (!linux_host::equalsIgnoringCase(propertyName(line), "UID")) continue;
         std::size_t colon = line.find(':');
         if (colon != std::string_view::npos && !trimmedLine(line.substr(colon + 1)).empty()) return true;
     }

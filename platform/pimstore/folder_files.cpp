@@ -1,5 +1,8 @@
 #include "platform/pimstore/folder_files.h"
 
+#include "platform/linux/ascii_text.h"
+#include "platform/linux/directory_stream.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,12 +31,7 @@ FileSignature signatureOf(const struct stat& info) {
                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { closedir(directory); }
-};
-using Directory = std::unique_ptr<DIR, DirectoryCloser>;
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using linux_host::DirectoryStream;
 
 // Walks a folder tree depth first, collecting the files with the suffix, and enters each real
 // folder once. Files are taken in the order the file system gives them (the caller sorts
@@ -63,7 +61,7 @@ private:
         if (length <= suffix_.size()) return false;
         const char* end = name + length - suffix_.size();
         for (std::size_t i = 0; i < suffix_.size(); ++i)
-            if (lowerAscii(end[i]) != lowerAscii(suffix_[i])) return false;
+            if (linux_host::lowerAscii(end[i]) != linux_host::lowerAscii(suffix_[i])) return false;
         return true;
     }
     void descend(int parent, const char* name, const std::string& prefix, int depth);
@@ -107,7 +105,7 @@ void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth)
         passOver(self, PassOverReason::AlreadyRead);
         return;
     }
-    const Directory directory(fdopendir(descriptor.get()));
+    const DirectoryStream directory(fdopendir(descriptor.get()));
     if (!directory) {
         passOver(self, PassOverReason::UnreadableFolder);
         return;

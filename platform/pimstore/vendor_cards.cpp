@@ -1,5 +1,7 @@
 #include "platform/pimstore/vendor_cards.h"
 
+#include "platform/linux/ascii_text.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -9,28 +11,19 @@ namespace platform::pimstore {
 
 namespace {
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upperCase(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) c = upperAscii(c);
+    for (char& c : upper) c = linux_host::upperAscii(c);
     return upper;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
-
 bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && sameIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && linux_host::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
     for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (sameIgnoringCase(text.substr(i, part.size()), part)) return true;
+        if (linux_host::equalsIgnoringCase(text.substr(i, part.size()), part)) return true;
     return false;
 }
 
@@ -126,17 +119,17 @@ struct Edit {
 // What a grouped property's name and group become; empty when it stays as written.
 std::string rewrittenName(const GroupedName& grouped, std::string_view meaning) {
     if (startsIgnoringCase(grouped.name, "X-AB")) {
-        if (sameIgnoringCase(grouped.name, "X-ABRELATEDNAMES")) {
-            if (sameIgnoringCase(meaning, "spouse")) return "RELATED;TYPE=spouse";
-            if (sameIgnoringCase(meaning, "child")) return "RELATED;TYPE=child";
+        if (linux_host::equalsIgnoringCase(grouped.name, "X-ABRELATEDNAMES")) {
+            if (linux_host::equalsIgnoringCase(meaning, "spouse")) return "RELATED;TYPE=spouse";
+            if (linux_host::equalsIgnoringCase(meaning, "child")) return "RELATED;TYPE=child";
         }
         return {};
     }
     // The lines that frame a card are not properties of it.
     for (std::string_view frame : {"BEGIN", "END", "VERSION"})
-        if (sameIgnoringCase(grouped.name, frame)) return {};
-    if (sameIgnoringCase(grouped.name, "TEL") &&
-        (sameIgnoringCase(meaning, "AssistantPhone") || sameIgnoringCase(meaning, "Assistant")))
+        if (linux_host::equalsIgnoringCase(grouped.name, frame)) return {};
+    if (linux_host::equalsIgnoringCase(grouped.name, "TEL") &&
+        (linux_host::equalsIgnoringCase(meaning, "AssistantPhone") || linux_host::equalsIgnoringCase(meaning, "Assistant")))
         return "TEL;TYPE=X-ASSISTANT";
     return std::string(grouped.name);
 }
@@ -190,12 +183,12 @@ void plainVendorCard(std::string& vcard) {
         const std::string_view line = property.first;
         GroupedName name;
         if (!readGroupedName(line, name)) {
-            toRewrite = toRewrite || sameIgnoringCase(plainName(line), "URL");
+            toRewrite = toRewrite || linux_host::equalsIgnoringCase(plainName(line), "URL");
             continue;
         }
         toRewrite = true;
         const std::size_t colon = line.find(':', name.end);
-        if (sameIgnoringCase(name.name, "X-ABLABEL") && colon != std::string_view::npos)
+        if (linux_host::equalsIgnoringCase(name.name, "X-ABLABEL") && colon != std::string_view::npos)
             labels.emplace_back(upperCase(name.group), labelMeaning(line.substr(colon + 1)));
     }
     if (!toRewrite) return;
@@ -220,7 +213,7 @@ void plainVendorCard(std::string& vcard) {
             if (!replacement.empty())
                 edits.push_back(Edit{property.offset, property.offset + name.end, std::move(replacement)});
         }
-        if (sameIgnoringCase(propertyName, "URL")) unescapeColons(vcard, property, edits);
+        if (linux_host::equalsIgnoringCase(propertyName, "URL")) unescapeColons(vcard, property, edits);
     }
     if (edits.empty()) return;
     std::string rewritten;
