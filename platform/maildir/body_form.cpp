@@ -1,16 +1,10 @@
 #include "platform/maildir/body_form.h"
 
+#include "platform/linux/ascii_text.h"
+
 namespace platform::maildir {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -72,8 +66,8 @@ bool readMediaType(std::string_view value, MediaType& media) {
     const std::size_t semicolon = rest.find(';');
     const std::string_view type = trimmedValue(rest.substr(0, semicolon));
     const std::size_t slash = type.find('/');
-    media.type = lowered(trimmedValue(type.substr(0, slash)));
-    if (slash != std::string_view::npos) media.subtype = lowered(trimmedValue(type.substr(slash + 1)));
+    media.type = linux_host::lowerAsciiCopy(trimmedValue(type.substr(0, slash)));
+    if (slash != std::string_view::npos) media.subtype = linux_host::lowerAsciiCopy(trimmedValue(type.substr(slash + 1)));
     if (slash == std::string_view::npos || (media.type == "text" && media.subtype.empty())) {
         // A type without a subtype ("text", "application-x-gzip") is not a media type: it is
         // read as plain text, as a missing one is.
@@ -86,7 +80,7 @@ bool readMediaType(std::string_view value, MediaType& media) {
     while (!trimmedValue(rest).empty()) {
         const std::size_t equals = rest.find('=');
         if (equals == std::string_view::npos) return false;
-        const std::string name = lowered(trimmedValue(rest.substr(0, equals)));
+        const std::string name = linux_host::lowerAsciiCopy(trimmedValue(rest.substr(0, equals)));
         if (!isToken(name) || name.find('*') != std::string::npos) return false;  // RFC 2231 forms
         rest = rest.substr(equals + 1);
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -113,7 +107,7 @@ bool readMediaType(std::string_view value, MediaType& media) {
         if (name == "charset") {
             if (seenCharset) return false;
             seenCharset = true;
-            media.charset = lowered(trimmedValue(text));
+            media.charset = linux_host::lowerAsciiCopy(trimmedValue(text));
         } else if (name == "boundary") {
             if (seenBoundary || text.empty()) return false;
             seenBoundary = true;
@@ -124,7 +118,7 @@ bool readMediaType(std::string_view value, MediaType& media) {
 }
 
 bool readTransferEncoding(std::string_view value, TransferEncoding& encoding) {
-    const std::string name = lowered(trimmedValue(unfolded(value)));
+    const std::string name = linux_host::lowerAsciiCopy(trimmedValue(unfolded(value)));
     encoding = TransferEncoding::Identity;
     if (name == "base64") encoding = TransferEncoding::Base64;
     else if (name == "quoted-printable") encoding = TransferEncoding::QuotedPrintable;

@@ -12,6 +12,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "platform/linux/ascii_text.h"
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/body_form.h"
 #include "platform/maildir/counted.h"
@@ -30,12 +31,6 @@ namespace platform::maildir {
 
 namespace {
 
-std::string lowered(const char* text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // Whether a part GMime parsed is the text part sought. GMime takes a type without a subtype
 // for an unknown one; it is read from the field itself as text/plain, as the locator does.
@@ -81,7 +76,7 @@ GObjectPtr<GMimeStream> uudecodedContent(GObjectPtr<GMimeStream> raw, const char
     GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(raw.get()));  // takes a reference of its own
     GObjectPtr<GMimeFilter> decoder(g_mime_filter_basic_new(GMIME_CONTENT_ENCODING_UUENCODE, FALSE));
     g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), decoder.get());
-    if (charset != nullptr && !isUtf8OrAscii(lowered(charset))) {
+    if (charset != nullptr && !isUtf8OrAscii(linux_host::lowerAsciiCopy(charset))) {
         if (GObjectPtr<GMimeFilter> converter{g_mime_filter_charset_new(charset, "UTF-8")})
             g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), converter.get());
     }
@@ -409,7 +404,7 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     form.html = html;
     if (encoding == GMIME_CONTENT_ENCODING_BASE64) form.encoding = TransferEncoding::Base64;
     if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
-    if (charset != nullptr) form.charset = lowered(charset);
+    if (charset != nullptr) form.charset = linux_host::lowerAsciiCopy(charset);
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
 }
 

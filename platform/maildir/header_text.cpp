@@ -7,6 +7,7 @@
 #include "platform/linux/ascii_text.h"
 #include "platform/maildir/base64_decoder.h"
 #include "platform/maildir/gmime_setup.h"
+#include "platform/maildir/header_fields.h"
 
 namespace platform::maildir {
 
@@ -41,13 +42,6 @@ bool readEncodedWord(std::string_view text, std::size_t at, EncodedWord& word) {
     return true;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 void appendDecodedPayload(const EncodedWord& word, std::string& bytes) {
     if (word.encoding == 'b') {
         // Each word is decoded on its own: the padding of one word must not end the next.
@@ -63,8 +57,8 @@ void appendDecodedPayload(const EncodedWord& word, std::string& bytes) {
     for (std::size_t i = 0; i < q.size(); ++i) {
         if (q[i] == '_') {
             bytes.push_back(' ');
-        } else if (q[i] == '=' && i + 2 < q.size() && hexValue(q[i + 1]) >= 0 && hexValue(q[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hexValue(q[i + 1]) * 16 + hexValue(q[i + 2])));
+        } else if (q[i] == '=' && i + 2 < q.size() && linux_host::hexDigitValue(q[i + 1]) >= 0 && linux_host::hexDigitValue(q[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(linux_host::hexDigitValue(q[i + 1]) * 16 + linux_host::hexDigitValue(q[i + 2])));
             i += 2;
         } else {
             bytes.push_back(q[i]);
@@ -176,12 +170,6 @@ bool isBareMailboxWithWords(std::string_view item) {
     return address.find('@') != std::string_view::npos && words.find('@') == std::string_view::npos;
 }
 
-std::string_view trimmedBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Splits at the commas outside quotes, angle brackets and comments; false when the list
 // has groups, whose commas are not the list's own.
 template <typename Item>
@@ -242,7 +230,7 @@ std::string addressListForParser(std::string_view unfolded) {
     std::string list;
     list.reserve(words.size() + 8);
     const bool flat = forEachListItem(words, [&](std::string_view item, bool last) {
-        const std::string_view mailbox = trimmedBlanks(item);
+        const std::string_view mailbox = trimmed(item);
         if (isBareMailboxWithWords(mailbox)) {
             const std::size_t lastBlank = mailbox.find_last_of(" \t");
             list.append(mailbox.substr(0, lastBlank)).append(" <").append(mailbox.substr(lastBlank + 1)).append(">");

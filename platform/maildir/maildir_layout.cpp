@@ -160,11 +160,6 @@ std::array<std::string, kFolderCount> folderSubdirectories(const std::string& st
     return taken;
 }
 
-std::string folderSubdirectory(const std::string& storeDir, FolderKind kind) {
-    FolderNames folders(storeDir);
-    return takenFolder(folders, kind);
-}
-
 bool folderKindOf(const std::string& subdirectory, FolderKind& kind) {
     for (std::size_t k = 0; k < kFolderCount; ++k) {
         const KindNames& list = kFolderNames[k];

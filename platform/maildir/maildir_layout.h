@@ -23,12 +23,11 @@ namespace platform::maildir {
 enum class FolderKind { Inbox, Outbox, Drafts, Sent, Deleted };
 constexpr std::size_t kFolderCount = 5;
 
-// The folder of a store taken as a folder of this kind, relative to the store ("" for the
-// store's root, "[Gmail]/Sent Mail" for a nested one, spelt as on the host): the first name
-// of that kind's list (see maildir_layout.cpp) that is a Maildir there. When none is, the
-// root for the Inbox and the list's first name for the others, a folder that holds nothing.
-std::string folderSubdirectory(const std::string& storeDir, FolderKind kind);
-// The same for all five, in FolderKind order, with one listing of the store.
+// The folders of a store taken as its five folders, in FolderKind order, with one listing of
+// the store; each relative to the store ("" for the store's root, "[Gmail]/Sent Mail" for a
+// nested one, spelt as on the host): the first name of that kind's list (see
+// maildir_layout.cpp) that is a Maildir there. When none is, the root for the Inbox and the
+// list's first name for the others, a folder that holds nothing.
 std::array<std::string, kFolderCount> folderSubdirectories(const std::string& storeDir);
 // The kind of a relative folder name of those lists (in any letter case), false for a name
 // that is none of them: only these folders are ever opened.

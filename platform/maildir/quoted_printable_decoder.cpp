@@ -2,18 +2,9 @@
 
 #include <cstring>
 
+#include "platform/linux/ascii_text.h"
+
 namespace platform::maildir {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::size_t QuotedPrintableDecoder::feed(const char* text, std::size_t size, bool last, char* out) {
     char* const start = out;
@@ -32,7 +23,7 @@ std::size_t QuotedPrintableDecoder::feed(const char* text, std::size_t size, boo
                 break;
             } else {
                 inEscape_ = false;
-                const int high = hexValue(pending_[0]), low = hexValue(pending_[1]);
+                const int high = linux_host::hexDigitValue(pending_[0]), low = linux_host::hexDigitValue(pending_[1]);
                 if (pending_[0] == '\r' && pending_[1] == '\n') {
                     // soft break
                 } else if (high >= 0 && low >= 0) {

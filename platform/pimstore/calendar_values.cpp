@@ -1,10 +1,10 @@
 #include "platform/pimstore/calendar_values.h"
 
+#include "platform/linux/ascii_text.h"
+
 namespace platform::pimstore {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,7 +46,7 @@ bool isMarker(std::string_view name, std::string_view value, std::string_view ve
 bool nameIs(std::string_view name, std::string_view expected) {
     if (name.size() != expected.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (upper(name[i]) != expected[i]) return false;
+        if (linux_host::upperAscii(name[i]) != expected[i]) return false;
     }
     return true;
 }
@@ -172,7 +172,7 @@ std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
     value = trimmedValue(value);
     WrittenTime time;
     if (value.size() != 8 && !(value.size() == 15 && value[8] == 'T') &&
-        !(value.size() == 16 && value[8] == 'T' && upper(value[15]) == 'Z'))
+        !(value.size() == 16 && value[8] == 'T' && linux_host::upperAscii(value[15]) == 'Z'))
         return std::nullopt;
     const auto year = digits(value.substr(0, 4));
     const auto month = digits(value.substr(4, 2));
@@ -204,7 +204,7 @@ std::optional<Duration> parseDuration(std::string_view value) {
         sign = value.front() == '-' ? -1 : 1;
         value.remove_prefix(1);
     }
-    if (value.empty() || upper(value.front()) != 'P') return std::nullopt;
+    if (value.empty() || linux_host::upperAscii(value.front()) != 'P') return std::nullopt;
     value.remove_prefix(1);
     Duration duration;
     bool inTime = false;
@@ -218,7 +218,7 @@ std::optional<Duration> parseDuration(std::string_view value) {
             if (number > kLimit) return std::nullopt;
             continue;
         }
-        const char unit = upper(c);
+        const char unit = linux_host::upperAscii(c);
         if (unit == 'T' && !inTime && number < 0) {
             inTime = true;
             continue;

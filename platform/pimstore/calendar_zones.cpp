@@ -37,6 +37,10 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
     return time;
 }
 
+// libical's parser takes time that grows with the square of a line's length: a zone's lines are
+// folded to this width before it reads them (a reader unfolds them to the same lines).
+constexpr std::size_t kFoldWidth = 4096;
+
 // The years libical converts between zones without trouble, and the store holds.
 bool convertible(const WrittenTime& time) { return time.year >= 100 && time.year <= 9999; }
 
@@ -106,7 +110,7 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             auto read = fromFiles_.find(text);
             if (read == fromFiles_.end()) {
                 auto zone = std::make_unique<Zone>();
-                if (icalcomponent* component = icalparser_parse_string(text.c_str())) {
+                if (icalcomponent* component = icalparser_parse_string(foldLongLines(text, kFoldWidth).c_str())) {
                     if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT &&
                         icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY) != nullptr) {
                         zone->zone = icaltimezone_new();

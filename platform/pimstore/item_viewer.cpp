@@ -1,6 +1,7 @@
 #include "platform/pimstore/item_viewer.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>

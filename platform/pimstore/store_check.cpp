@@ -7,27 +7,21 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/ascii_text.h"
 #include "platform/pimstore/folder_files.h"
 
 namespace platform::pimstore {
 
 namespace {
 
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view upperNeedle) {
-    const auto found = std::search(text.begin(), text.end(), upperNeedle.begin(), upperNeedle.end(), [](char a, char b) {
-        return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-    });
-    return found != text.end();
-}
-
 // Why a readable file gives the store nothing, or empty when it may give something. Only the
 // markers are looked for: whether each card or component parses is the store's own affair,
 // and the item counts show it.
 std::string emptyReason(const std::string& content, ItemKind kind) {
     if (content.empty()) return "empty";
-    if (kind == ItemKind::Contact) return containsIgnoringAsciiCase(content, "BEGIN:VCARD") ? "" : "no vCard in it";
+    if (kind == ItemKind::Contact) return linux_host::containsIgnoringCase(content, "BEGIN:VCARD") ? "" : "no vCard in it";
     const char* component = kind == ItemKind::Appointment ? "BEGIN:VEVENT" : "BEGIN:VTODO";
-    return containsIgnoringAsciiCase(content, component)
+    return linux_host::containsIgnoringCase(content, component)
                ? ""
                : (kind == ItemKind::Appointment ? "no event in it" : "no to-do in it");
 }

@@ -21,12 +21,6 @@ bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && linux_host::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (linux_host::equalsIgnoringCase(text.substr(i, part.size()), part)) return true;
-    return false;
-}
-
 bool isNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
@@ -84,7 +78,7 @@ std::vector<PropertyLines> propertyLines(std::string_view card) {
             softBreak = endsWithBreak;
             lines.back().end = end;
         } else if (!line.empty() && line[0] != ' ' && line[0] != '\t') {
-            const bool quotedPrintable = containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
+            const bool quotedPrintable = linux_host::containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
             lines.push_back(PropertyLines{begin, line, end, quotedPrintable});
             softBreak = endsWithBreak && quotedPrintable;
             continues = true;

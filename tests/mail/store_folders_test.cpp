@@ -73,7 +73,6 @@ TEST(StoreFolders, TheFolderTakenForEachKind) {
         EXPECT_EQ(taken, layout.expected) << layout.what;
         for (std::size_t i = 0; i < kFolderCount; ++i) {
             const auto kind = static_cast<FolderKind>(i);
-            EXPECT_EQ(folderSubdirectory(store.string(), kind), layout.expected[i]) << layout.what;
             // The folder taken is one that an entry id may name, as the kind it was taken for.
             FolderKind named = FolderKind::Inbox;
             EXPECT_TRUE(folderKindOf(taken[i], named) && named == kind) << layout.what << ": " << taken[i];

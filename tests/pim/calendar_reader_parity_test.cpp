@@ -28,7 +28,38 @@ namespace {
 
 using platform::AppointmentProperty;
 using platform::TaskProperty;
+using platform::DATE;
 using platform::pimstore::CalendarReader;
+
+// A point in time of KCalendarCore's as a store date in local time, the C library's local time
+// as of the last tzset(); a day without time of day and a floating time keep their wall time,
+// an all-day item at midnight. False for an invalid time.
+bool toStoreDate(const QDateTime& time, bool dateOnly, DATE& out) {
+    if (!time.isValid()) return false;
+    QDateTime local = time;
+    if (dateOnly) {
+        local = QDateTime(time.date(), QTime(0, 0), Qt::UTC);  // a plain day and time, never converted
+    } else if (time.timeSpec() != Qt::LocalTime) {
+        // The C library's local time: Qt's own conversions look at the system's zone files
+        // again for every date, or search the zone's transitions at great cost.
+        const qint64 msecs = time.toMSecsSinceEpoch();
+        const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+        const std::time_t clock = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        if (localtime_r(&clock, &parts) == nullptr) return false;
+        local = QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+                          QTime(parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(msecs - seconds * 1000)),
+                          Qt::UTC);
+    }
+    if (!local.isValid()) return false;
+    static const QDate epoch(1899, 12, 30);
+    const qint64 days = epoch.daysTo(local.date());
+    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the epoch the fraction still counts forward from the start of the day, so
+    // it is added to the magnitude: -1.25 is 29 December 1899, 06:00.
+    out = days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+    return true;
+}
 
 const std::string kZones = std::string(kBerlinZone) +
     // A zone under a name no system knows, as Outlook writes them.
@@ -109,14 +140,14 @@ Read readByLibrary(const std::string& component) {
         read.subject = text(event.summary());
         read.location = text(event.location());
         read.body = text(event.description());
-        read.hasFirst = platform::pimstore::toStoreDate(event.dtStart(), event.allDay(), read.first);
-        read.hasSecond = platform::pimstore::toStoreDate(event.dtEnd(), event.allDay(), read.second);
+        read.hasFirst = toStoreDate(event.dtStart(), event.allDay(), read.first);
+        read.hasSecond = toStoreDate(event.dtEnd(), event.allDay(), read.second);
     } else if (!calendar->rawTodos().isEmpty()) {
         const KCalendarCore::Todo& todo = *calendar->rawTodos().first();
         read.subject = text(todo.summary());
         read.body = text(todo.description());
-        read.hasFirst = platform::pimstore::toStoreDate(todo.dtStart(), todo.allDay(), read.first);
-        read.hasSecond = todo.hasDueDate() && platform::pimstore::toStoreDate(todo.dtDue(), todo.allDay(), read.second);
+        read.hasFirst = toStoreDate(todo.dtStart(), todo.allDay(), read.first);
+        read.hasSecond = todo.hasDueDate() && toStoreDate(todo.dtDue(), todo.allDay(), read.second);
     }
     return read;
 }

@@ -114,10 +114,13 @@ TEST_F(FileReadAheadTest, DroppedInTheMiddleOfAWalkThroughItsListItStopsCleanly)
         }  // gone here, with the rest of the list unread
         // The files are as they were: another read-ahead over the same list finds each whole.
         FileReadAhead again(paths, 1 << 20);
-        for (std::size_t i = taken; i < paths.size(); i += 37) {
+        // Taken in list order, each file is the next one and so always waited for.
+        for (std::size_t i = 0; i < paths.size(); ++i) {
             std::unique_ptr<ReadAheadFile> file = again.take(paths[i]);
-            if (file == nullptr) continue;  // not read yet when asked
+            ASSERT_NE(file, nullptr) << i;
+            EXPECT_TRUE(file->opened) << i;
             EXPECT_EQ(file->bytes.size(), static_cast<std::size_t>(file->info.st_size)) << i;
+            again.giveBack(std::move(file));
         }
     }
 }
