@@ -18,7 +18,7 @@
 #include "pim/contact_search.h"
 #include "pim/pim_session.h"
 #include "pim/task_search.h"
-#include "platform/maildir/message_store_mount.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/posix/device_files.h"
 #include "shell/all_items_run.h"

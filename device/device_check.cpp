@@ -6,7 +6,7 @@
 
 #include "device/device_mount.h"
 #include "device/host_text.h"
-#include "platform/maildir/store_check.h"
+#include "platform/mailstore/store_check.h"
 #include "platform/pim.h"
 #include "platform/pimstore/store_check.h"
 
@@ -83,7 +83,7 @@ void appendPassedOver(std::string& text, const std::vector<platform::pimstore::P
     for (const auto& file : files) text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
 }
 
-constexpr std::array<const char*, platform::maildir::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
+constexpr std::array<const char*, platform::mailstore::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
                                                                                    "Deleted Items"};
 
 // The email search passes over the store that holds the device's text messages.
@@ -93,7 +93,7 @@ bool isTextMessageStore(const std::string& name) {
 
 std::size_t appendMail(std::string& text, const std::string& mailDir) {
     std::size_t total = 0;
-    const auto stores = platform::maildir::checkMailFolder(mailDir);
+    const auto stores = platform::mailstore::checkMailFolder(mailDir);
     for (const auto& store : stores) {
         if (isTextMessageStore(store.name)) {
             text += "  store \"" + escaped(store.name) + "\": not searched (the device's text messages)\n";

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/maildir/message_store_mount.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/posix/device_files.h"
 #include "platform/shellexec/shell_execute_host.h"

@@ -10,20 +10,20 @@
 #include <string_view>
 
 #include "fuzz/scratch_folder.h"
-#include "platform/maildir/body_stream.h"
-#include "platform/maildir/message_file.h"
-#include "platform/maildir/message_headers.h"
-#include "platform/maildir/recursion_guard.h"
-#include "platform/maildir/text_part_locator.h"
-#include "platform/maildir/message_store_mount.h"
-#include "platform/maildir/plain_headers.h"
+#include "platform/mailstore/message_store_mount.h"
+#include "platform/mailtext/body_stream.h"
+#include "platform/mailtext/header_block.h"
+#include "platform/mailtext/message_headers.h"
+#include "platform/mailtext/plain_headers.h"
+#include "platform/mailtext/recursion_guard.h"
+#include "platform/mailtext/text_part_locator.h"
 #include "platform/owners.h"
 #include "tests/mail/mail_fixture.h"
 
 namespace {
 
-bool sameRecipients(const std::vector<platform::maildir::Recipient>& a,
-                    const std::vector<platform::maildir::Recipient>& b) {
+bool sameRecipients(const std::vector<platform::mailtext::Recipient>& a,
+                    const std::vector<platform::mailtext::Recipient>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].type != b[i].type || a[i].hasName != b[i].hasName || a[i].name != b[i].name ||
@@ -33,7 +33,7 @@ bool sameRecipients(const std::vector<platform::maildir::Recipient>& a,
 }
 
 void checkLightReaderAgrees(std::string_view bytes) {
-    using namespace platform::maildir;
+    using namespace platform::mailtext;
     const std::string_view block = bytes.substr(0, headerBlockSize(bytes));
     MessageHeaders light;
     if (!readPlainHeaders(block, light)) return;
@@ -47,15 +47,12 @@ void checkLightReaderAgrees(std::string_view bytes) {
 }
 
 void compareWithGMime(const uint8_t* data, std::size_t size) {
-    using namespace platform::maildir;
+    using namespace platform::mailtext;
     const std::string message(reinterpret_cast<const char*>(data), size);
     TextPart part;
     const TextPartSearch search = locateTextPart(message, headerBlockSize(message), true, part);
     if (search == TextPartSearch::Unclear || part.lenient || hasRecursionHazard(message)) return;
-    LoadedFile file;
-    file.generation = 1;
-    file.bytes = message;
-    file.complete = true;
+    const MessageStart file{message, true};
     using platform::IStream;
     using platform::ObjectPtr;
     if (testing_support::streamBytes(ObjectPtr<IStream>(openBodyStream(file, "")), 1023) !=

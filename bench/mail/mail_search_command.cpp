@@ -9,7 +9,7 @@
 #include "core/search_options.h"
 #include "mail/message_hits.h"
 #include "mail/message_search.h"
-#include "platform/maildir/message_store_mount.h"
+#include "platform/mailstore/message_store_mount.h"
 
 using namespace quarrix;
 

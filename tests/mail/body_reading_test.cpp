@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/maildir/body_stream.h"
-#include "platform/maildir/html_text.h"
-#include "platform/maildir/message_file.h"
-#include "platform/maildir/text_part_locator.h"
+#include "platform/mailtext/body_stream.h"
+#include "platform/mailtext/header_block.h"
+#include "platform/mailtext/html_text.h"
+#include "platform/mailtext/text_part_locator.h"
 #include "platform/owners.h"
 #include "tests/mail/mail_fixture.h"
 #include "tests/support/text.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace platform;
-using namespace platform::maildir;
+using namespace platform::mailtext;
 
 // The whole body as the stream hands it out, in reads of readSize bytes, as UTF-8.
 std::string readAll(ObjectPtr<IStream> stream, ULONG readSize) {
@@ -31,13 +31,7 @@ std::string readAll(ObjectPtr<IStream> stream, ULONG readSize) {
     return testing_support::utf8(units);
 }
 
-LoadedFile loaded(const std::string& message, bool complete = true) {
-    LoadedFile file;
-    file.generation = 1;
-    file.bytes = message;
-    file.complete = complete;
-    return file;
-}
+MessageStart loaded(const std::string& message, bool complete = true) { return MessageStart{message, complete}; }
 
 TextPartSearch located(const std::string& message, bool complete = true) {
     TextPart part;
@@ -46,7 +40,7 @@ TextPartSearch located(const std::string& message, bool complete = true) {
 
 // The body through the locator and through GMime alone, in two read sizes.
 void expectReadAsGMimeReadsIt(const std::string& message) {
-    const LoadedFile file = loaded(message);
+    const MessageStart file = loaded(message);
     for (ULONG readSize : {ULONG{1023}, ULONG{7}})
         EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
                   readAll(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize));

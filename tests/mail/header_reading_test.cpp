@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "mail_fixture.h"
-#include "platform/maildir/header_block.h"
-#include "platform/maildir/header_dates.h"
-#include "platform/maildir/message_file.h"
-#include "platform/maildir/message_headers.h"
-#include "platform/maildir/plain_headers.h"
+#include "platform/mailstore/message_file.h"
+#include "platform/mailtext/header_block.h"
+#include "platform/mailtext/header_dates.h"
+#include "platform/mailtext/message_headers.h"
+#include "platform/mailtext/plain_headers.h"
 #include "tests/support/text.h"
 
 namespace {
 
 using namespace platform;
-using namespace platform::maildir;
+using namespace platform::mailtext;
 using testing_support::utf8;
 
 // The facts a header gives, one line each: "subject [..]", "sender [..]", one "to|cc|bcc

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/maildir/message_store_mount.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "platform/owners.h"
 
 namespace testing_support {

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/maildir/body_stream.h"
-#include "platform/maildir/header_dates.h"
-#include "platform/maildir/message_file.h"
-#include "platform/maildir/message_headers.h"
-#include "platform/maildir/plain_headers.h"
+#include "platform/mailtext/body_stream.h"
+#include "platform/mailtext/header_dates.h"
+#include "platform/mailtext/message_headers.h"
+#include "platform/mailtext/plain_headers.h"
 #include "platform/owners.h"
 #include "tests/mail/mail_fixture.h"
 #include "tests/support/text.h"
@@ -19,7 +18,7 @@
 namespace {
 
 using namespace platform;
-using namespace platform::maildir;
+using namespace platform::mailtext;
 
 // One line per fact, so that a difference shows which fact differs.
 std::string describe(const MessageHeaders& h) {
@@ -183,10 +182,7 @@ TEST(PlainDates, CommonDatesAreReadAsTheFullParserReadsThem) {
 }
 
 void expectSameBody(const std::string& message) {
-    LoadedFile file;
-    file.generation = 1;
-    file.bytes = message;
-    file.complete = true;
+    const MessageStart file{message, true};
     for (ULONG readSize : {ULONG{1023}, ULONG{7}}) {
         EXPECT_EQ(testing_support::streamBytes(ObjectPtr<IStream>(openBodyStream(file, "")), readSize),
                   testing_support::streamBytes(ObjectPtr<IStream>(openParsedBodyStream(file, "")), readSize))

@@ -7,7 +7,7 @@
 #include "mail/message_body.h"
 #include "mail/message_hits.h"
 #include "mail/message_search.h"
-#include "platform/maildir/message_store_mount.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "shell/email_rows.h"
 
 namespace {

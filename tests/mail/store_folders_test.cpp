@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "mail_fixture.h"
-#include "platform/maildir/maildir_layout.h"
+#include "platform/mailstore/maildir_layout.h"
 #include "tests/support/text.h"
 
 namespace {
 
 using namespace platform;
-using namespace platform::maildir;
+using namespace platform::mailstore;
 using Taken = std::array<std::string, kFolderCount>;  // Inbox, Outbox, Drafts, Sent, Deleted Items
 
 struct Layout {

@@ -1,0 +1,299 @@
+#include "platform/mailstore/store_objects.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "platform/mailstore/message_file.h"
+#include "platform/mailtext/body_stream.h"
+#include "platform/mailtext/header_block.h"
+#include "platform/mailtext/header_fields.h"
+#include "platform/mailtext/message_headers.h"
+#include "platform/mailtext/plain_headers.h"
+#include "platform/mailtext/utf8_decoder.h"
+
+namespace platform::mailstore {
+
+// What a message's bytes say is read by the message readers.
+using mailtext::headerBlockSize;
+using mailtext::HeaderFields;
+using mailtext::MessageHeaders;
+using mailtext::MessageStart;
+using mailtext::openBodyStream;
+using mailtext::readMessageHeadersFully;
+using mailtext::readPlainHeaders;
+using mailtext::scanHeaderFields;
+using mailtext::Recipient;
+using mailtext::utf16FromUtf8;
+
+namespace {
+
+std::string storeDir(const std::string& mailDir, const std::string& store) { return mailDir + "/" + store; }
+
+std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
+    std::string dir;
+    dir.reserve(mailDir.size() + target.store.size() + target.folder.size() + target.message.size() + 3);
+    dir.append(mailDir).append("/").append(target.store);
+    if (!target.folder.empty()) dir.append("/").append(target.folder);
+    return dir;
+}
+
+// Whether the bytes hold the blank line that ends a header.
+bool holdsBlankLine(std::string_view bytes) {
+    return bytes.find("\n\n") != std::string_view::npos || bytes.find("\n\r\n") != std::string_view::npos;
+}
+
+// Every entry id an object is asked to open must be one of ours.
+bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& target) {
+    return decodeEntryId(bytes, size, target) && target.kind == kind;
+}
+
+}  // namespace
+
+HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
+                 SPropValue** props) {
+    if (tags == nullptr || count == nullptr || props == nullptr || (tags->cValues > 0 && tags->aulPropTag == nullptr))
+        return MAPI_E_INVALID_PARAMETER;
+    bool anyMissing = false;
+    *props = buildPropArray(properties, tags->aulPropTag, tags->cValues, anyMissing);
+    *count = tags->cValues;
+    return anyMissing ? MAPI_W_ERRORS_RETURNED : S_OK;
+}
+
+// --- Session
+
+HRESULT Session::GetMsgStoresTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    std::vector<std::vector<Property>> rows;
+    for (const std::string& name : listStoreNames(mailDir_)) {
+        EntryTarget target;
+        target.store = name;
+        rows.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(target)),
+                        textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))});
+    }
+    *table = new PropertyTable(std::move(rows), {PR_ENTRYID, PR_DISPLAY_NAME_W});
+    return S_OK;
+}
+
+HRESULT Session::OpenMsgStore(uintptr_t, ULONG cbEntryId, const uint8_t* entryId, ULONG, IMsgStore** store) {
+    if (store == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *store = nullptr;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Store, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
+    if (::access(storeDir(mailDir_, target.store).c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
+    *store = new Store(mailDir_, target.store);
+    return S_OK;
+}
+
+HRESULT Session::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* objectType, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    if (loggedOff_) return MAPI_E_CALL_FAILED;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Message, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
+    Message* message = Message::open(mailDir_, target, files_);
+    if (message == nullptr) return MAPI_E_NOT_FOUND;
+    if (objectType != nullptr) *objectType = MAPI_MESSAGE;
+    *out = message;
+    return S_OK;
+}
+
+HRESULT Session::Logoff(uintptr_t, ULONG, ULONG) {
+    loggedOff_ = true;
+    return S_OK;
+}
+
+// --- Store
+
+Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir)), name_(std::move(name)) {
+    EntryTarget self;
+    self.store = name_;
+    properties_.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(self)));
+    properties_.push_back(textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name_.c_str())));
+    const ULONG folderTags[kFolderCount] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
+                                            PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
+    std::array<std::string, kFolderCount> taken = folderSubdirectories(storeDir(mailDir_, name_));
+    for (std::size_t i = 0; i < kFolderCount; ++i) {
+        EntryTarget folder;
+        folder.kind = EntryKind::Folder;
+        folder.store = name_;
+        folder.folder = std::move(taken[i]);
+        properties_.push_back(binaryProperty(folderTags[i], encodeEntryId(folder)));
+    }
+}
+
+HRESULT Store::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    return getProps(properties_, tags, count, props);
+}
+
+HRESULT Store::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
+    if (out != nullptr) *out = nullptr;
+    return MAPI_E_NO_SUPPORT;
+}
+
+HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* objectType, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    EntryTarget target;
+    if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, target) || target.store != name_)
+        return MAPI_E_INVALID_ENTRYID;
+    if (objectType != nullptr) *objectType = MAPI_FOLDER;
+    *out = new Folder(mailDir_, std::move(target));
+    return S_OK;
+}
+
+// --- Folder
+
+Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
+
+HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    // The host folder's own name: its last part, without the dot of a Maildir++ folder.
+    std::string name = target_.folder.substr(target_.folder.rfind('/') + 1);
+    if (!name.empty() && name[0] == '.') name.erase(0, 1);
+    if (name.empty()) name = "Inbox";
+    return getProps({binaryProperty(PR_ENTRYID, encodeEntryId(target_)),
+                     textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))},
+                    tags, count, props);
+}
+
+HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
+    if (out != nullptr) *out = nullptr;
+    return MAPI_E_NO_SUPPORT;
+}
+
+HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    std::string dir = folderDir(mailDir_, target_);
+    MessageList messages = listFolderMessages(dir);
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
+    return S_OK;
+}
+
+// --- ContentsTable
+
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
+    : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
+      row_{binaryProperty(PR_ENTRYID, {})} {
+    message_.kind = EntryKind::Message;
+    // A search opens the messages in table order: the files are read on another core
+    // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
+    // for.
+    if (messages_.size() > 1) {
+        readAhead_ = std::make_shared<FileReadAhead>(
+            messages_.size(),
+            [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
+            kMessageHeaderReadLimit);
+        lendReadAhead(folderDir_, readAhead_);
+    }
+}
+
+ContentsTable::~ContentsTable() {
+    if (readAhead_ != nullptr) withdrawReadAhead(*readAhead_);
+}
+
+HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
+
+HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
+    if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
+    *rows = nullptr;
+    const std::size_t taken = std::min<std::size_t>(messages_.size() - next_, static_cast<std::size_t>(rowCount));
+    auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (taken == 0 ? 1 : taken) * sizeof(SRow)));
+    if (set == nullptr) return MAPI_E_CALL_FAILED;
+    set->aRow = reinterpret_cast<SRow*>(set + 1);
+    // Each row's entry id is made as it is asked for, so that the table keeps only the names.
+    for (std::size_t i = 0; i < taken; ++i, ++next_) {
+        message_.message.assign(messages_[next_]);
+        row_[0].bytes = encodeEntryId(message_);
+        bool anyMissing = false;
+        set->aRow[i].lpProps = buildPropArray(row_, columns_.data(), columns_.size(), anyMissing);
+        set->aRow[i].cValues = static_cast<ULONG>(columns_.size());
+        set->cRows = static_cast<ULONG>(i + 1);
+    }
+    *rows = set;
+    return S_OK;
+}
+
+// --- Message
+
+Message* Message::open(const std::string& mailDir, const EntryTarget& target,
+                       const std::shared_ptr<MessageFiles>& files) {
+    std::string path = folderDir(mailDir, target);  // with room for the message's name
+    const std::size_t folderDirSize = path.size();
+    path.append("/").append(target.message);
+    const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
+    if (file == nullptr) return nullptr;
+    if (file->shortened && !holdsBlankLine(file->bytes)) {
+        // A header longer than what was read of the file.
+        file = files->loadWhole(path);
+        if (file == nullptr) return nullptr;
+    }
+    const std::size_t headerSize = headerBlockSize(file->bytes);
+    const std::string_view block = file->bytes.substr(0, headerSize);
+    const HeaderFields fields = scanHeaderFields(block);
+    MessageHeaders headers;  // moved from as the properties are made
+    if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
+
+    auto* message = new Message();
+    message->files_ = files;
+    message->path_ = std::move(path);
+    message->folderDirSize_ = folderDirSize;
+    message->loaded_ = file->generation;
+    auto& p = message->properties_;
+    p.reserve(5);
+    p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
+    if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, std::move(headers.subject)));
+    if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, std::move(headers.sender)));
+    if (headers.hasTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, headers.deliveryTime));
+    else if (file->hasWriteTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, file->writeTime));
+    FolderKind folder = FolderKind::Inbox;
+    folderKindOf(target.folder, folder);
+    p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(messageFlags(target.message, folder))));
+    PropertyRows recipients;
+    recipients.reserve(headers.recipients.size());
+    for (Recipient& recipient : headers.recipients) {
+        std::vector<Property> row{longProperty(PR_RECIPIENT_TYPE, recipient.type)};
+        if (recipient.hasName) row.push_back(textProperty(PR_DISPLAY_NAME_W, std::move(recipient.name)));
+        row.push_back(textProperty(PR_EMAIL_ADDRESS_W, std::move(recipient.address)));
+        recipients.push_back(std::move(row));
+    }
+    message->recipients_ = std::make_shared<const PropertyRows>(std::move(recipients));
+    return message;
+}
+
+HRESULT Message::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
+    return getProps(properties_, tags, count, props);
+}
+
+HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IUnknown** out) {
+    if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *out = nullptr;
+    if (tag != PR_BODY_W || interface != InterfaceId::IStream) return MAPI_E_NO_SUPPORT;
+    // The search opens the body right after the header, while the files' buffer still holds
+    // the file; later (or when only its header was read) the file is read again, as the
+    // message keeps no body between reads.
+    std::shared_ptr<MessageFiles> files = files_.lock();
+    if (files == nullptr) files = std::make_shared<MessageFiles>();
+    files->wantWholeFiles(ownFolderDir());
+    const LoadedFile* file = files->loaded(loaded_);
+    if (file == nullptr || file->shortened) {
+        file = files->loadWhole(path_);
+        if (file == nullptr) return MAPI_E_NOT_FOUND;
+        loaded_ = file->generation;
+    }
+    IStream* stream = openBodyStream(MessageStart{file->bytes, file->complete}, path_);
+    if (stream == nullptr) return MAPI_E_NOT_FOUND;
+    *out = stream;
+    return S_OK;
+}
+
+HRESULT Message::GetRecipientTable(ULONG, IMAPITable** table) {
+    if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *table = new PropertyTable(recipients_, {PR_RECIPIENT_TYPE, PR_DISPLAY_NAME_W, PR_EMAIL_ADDRESS_W});
+    return S_OK;
+}
+
+}  // namespace platform::mailstore

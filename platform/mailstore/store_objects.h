@@ -1,0 +1,114 @@
+// The objects a session hands out, over one mail folder on the host; a session and what it
+// hands out are used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mailstore/entry_ids.h"
+#include "platform/mailstore/message_file.h"
+#include "platform/mailstore/prop_values.h"
+#include "platform/mailtext/counted.h"
+#include "platform/mapi.h"
+#include "platform/readahead/file_read_ahead.h"
+
+namespace platform::mailstore {
+
+// GetProps over a fixed set of properties.
+HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
+                 SPropValue** props);
+
+class Session final : public Counted<IMAPISession> {
+public:
+    explicit Session(std::string mailDir)
+        : mailDir_(std::move(mailDir)), files_(std::make_shared<MessageFiles>()) {}
+    HRESULT GetMsgStoresTable(ULONG flags, IMAPITable** table) override;
+    HRESULT OpenMsgStore(uintptr_t uiParam, ULONG cbEntryId, const uint8_t* entryId, ULONG flags,
+                         IMsgStore** store) override;
+    HRESULT OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG flags, ULONG* objectType,
+                      IUnknown** out) override;
+    HRESULT Logoff(uintptr_t uiParam, ULONG flags, ULONG reserved) override;
+
+private:
+    std::string mailDir_;
+    std::shared_ptr<MessageFiles> files_;
+    bool loggedOff_ = false;
+};
+
+class Store final : public Counted<IMsgStore> {
+public:
+    Store(std::string mailDir, std::string name);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG flags, ULONG* objectType,
+                      IUnknown** out) override;
+
+private:
+    std::string mailDir_;
+    std::string name_;
+    std::vector<Property> properties_;
+};
+
+class Folder final : public Counted<IMAPIFolder> {
+public:
+    Folder(std::string mailDir, EntryTarget target);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT GetContentsTable(ULONG flags, IMAPITable** table) override;
+
+private:
+    std::string mailDir_;
+    EntryTarget target_;
+};
+
+// A folder's contents: one row per message, each with its entry id. While it lives, it lends
+// its read-ahead for the files of its folder (lendReadAhead).
+class ContentsTable final : public Counted<IMAPITable> {
+public:
+    // Reads the messages ahead, in table order, from folderDir.
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
+    HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
+    HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
+
+private:
+    ~ContentsTable() override;
+
+    EntryTarget message_;  // the folder's target, naming each message in turn
+    const MessageList messages_;
+    const std::string folderDir_;
+    std::vector<ULONG> columns_{PR_ENTRYID};
+    std::vector<Property> row_;  // the one property of the row being made
+    std::size_t next_ = 0;
+    // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
+    // while it is lent, on this thread.
+    std::shared_ptr<FileReadAhead> readAhead_;
+};
+
+class Message final : public Counted<IMessage> {
+public:
+    // Reads the message file's header; null when the file cannot be opened.
+    static Message* open(const std::string& mailDir, const EntryTarget& target,
+                         const std::shared_ptr<MessageFiles>& files);
+    HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
+    HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
+                         IUnknown** out) override;
+    HRESULT GetRecipientTable(ULONG flags, IMAPITable** table) override;
+
+private:
+    Message() = default;
+    std::string_view ownFolderDir() const { return std::string_view(path_).substr(0, folderDirSize_); }
+
+    // The session's files while it lives; a message kept after its session reads on its own.
+    std::weak_ptr<MessageFiles> files_;
+    std::string path_;
+    std::size_t folderDirSize_ = 0;  // path_ starts with the folder's
+    uint64_t loaded_ = 0;            // the load of the files' buffer that read this message
+    std::vector<Property> properties_;
+    std::shared_ptr<const PropertyRows> recipients_;
+};
+
+}  // namespace platform::mailstore
