@@ -104,7 +104,8 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
         // The files are opened and read on another core while the ones before are parsed.
         const auto pathOf = [&](std::size_t i) { return folder_ + "/" + (*current)[changed[i]].name; };
         std::optional<FileReadAhead> readAhead;
-        if (changed.size() > 1) readAhead.emplace(changed.size(), pathOf, static_cast<std::size_t>(kMaxFileBytes));
+        if (changed.size() > 1)
+            readAhead.emplace(changed.size(), pathOf, static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
         for (std::size_t n = 0; n < changed.size(); ++n) {
             FileState& state = (*current)[changed[n]];
             const std::optional<std::string> content = readFileAhead(readAhead ? &*readAhead : nullptr, pathOf(n));
@@ -188,7 +189,7 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
             }
             readAhead_ = std::make_unique<FileReadAhead>(
                 unkept_.size(), [this](std::size_t i) { return folder_ + "/" + (*files_)[unkept_[i]].name; },
-                static_cast<std::size_t>(kMaxFileBytes));
+                static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
         }
         if (state.kept) {
             current_ = state.kept;
