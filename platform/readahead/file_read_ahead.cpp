@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <utility>
 
+#include "platform/linux/disk_wait.h"
 #include "platform/linux/unique_fd.h"
 
 namespace platform {
@@ -22,8 +22,6 @@ constexpr std::size_t kMostBytes = std::size_t{4} << 20;
 // a disk fetching files that are not in memory has that many reads at once. Until then no
 // more than there are cores, as reading from memory is work for a core.
 constexpr std::size_t kMostReaders = 8;
-// A file whose opening and reading take longer than this waited for the disk.
-constexpr auto kDiskWait = std::chrono::microseconds(500);
 // A taker that catches up with the reading sleeps until this many files are ready at the
 // front, or no reader is busy, so that they wake each other once a batch, not once a file.
 constexpr std::size_t kBatch = 16;
@@ -114,7 +112,7 @@ void FileReadAhead::readOnThread() {
         ++reading_;
         lock.unlock();
 
-        const auto started = std::chrono::steady_clock::now();
+        const linux_host::DiskWaitTimer timer;
         file->path = paths_[index];
         file->opened = false;
         // Not cleared first: a buffer used again is then filled with zeros only where it grows.
@@ -144,7 +142,7 @@ void FileReadAhead::readOnThread() {
             lock.unlock();
             if (file->bytes.size() < wanted) file->bytes.resize(wanted);
             file->bytes.resize(wanted > 0 ? readUpTo(fd.get(), file->bytes.data(), wanted) : 0);
-            const bool diskWait = std::chrono::steady_clock::now() - started > kDiskWait;
+            const bool diskWait = timer.waitedForDisk();
             lock.lock();
             windowBytes_ -= wanted;
             readFromDisk_ = readFromDisk_ || diskWait;
