@@ -30,7 +30,7 @@ constexpr std::size_t kBatch = 16;
 constexpr std::size_t kMostSpareCapacity = 64 * 1024;
 
 void emptyIfLarge(ReadAheadFile& file) {
-    if (file.bytes.capacity() > kMostSpareCapacity) std::vector<char>().swap(file.bytes);
+    if (file.bytes.capacity() > kMostSpareCapacity) ReadBuffer().swap(file.bytes);
 }
 
 }  // namespace
@@ -115,7 +115,6 @@ void FileReadAhead::readOnThread() {
         const linux_host::DiskWaitTimer timer;
         file->path = paths_[index];
         file->opened = false;
-        // Not cleared first: a buffer used again is then filled with zeros only where it grows.
         const linux_host::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         std::size_t wanted = 0;
         if (fd.valid() && ::fstat(fd.get(), &file->info) == 0 && S_ISREG(file->info.st_mode)) {

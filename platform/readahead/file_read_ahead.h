@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -25,12 +26,27 @@ namespace platform {
 // bytes read.
 std::size_t readUpTo(int fd, char* buffer, std::size_t wanted);
 
+// An allocator that leaves the bytes a buffer grows by as they are: a read fills them at
+// once, so zeroing them first would only cost.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        if constexpr (sizeof...(Arguments) == 0) {
+            ::new (static_cast<void*>(at)) U;
+        } else {
+            ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+        }
+    }
+};
+using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
+
 // A file as the read-ahead found it.
 struct ReadAheadFile {
     std::string path;
     bool opened = false;      // a regular file that could be opened (special files never are)
     struct stat info {};      // its status when it was opened
-    std::vector<char> bytes;  // its first bytes: up to its size then, and the limit
+    ReadBuffer bytes;         // its first bytes: up to its size then, and the limit
 };
 
 // What becomes of a file larger than the limit.
