@@ -46,26 +46,56 @@ std::size_t readUpTo(int fd, char* buffer, std::size_t wanted) {
     return got;
 }
 
-namespace {
+PackedPaths::PackedPaths(const std::vector<std::string>& paths)
+    : PackedPaths(paths.size(), [&paths](std::size_t i) { return paths[i]; }) {}
 
-std::vector<std::string> pathsOf(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
-    std::vector<std::string> paths;
-    paths.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) paths.push_back(pathAt(i));
-    return paths;
+PackedPaths::PackedPaths(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
+    // Every path whole first, then what they all begin with, up to a "/", taken out of each.
+    ends_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        rests_ += pathAt(i);
+        ends_.push_back(rests_.size());
+    }
+    std::size_t shared = count == 0 ? 0 : ends_[0];
+    for (std::size_t i = 1; i < count && shared > 0; ++i) {
+        const std::string_view path = rest(i);
+        std::size_t same = 0;
+        while (same < shared && same < path.size() && path[same] == rests_[same]) ++same;
+        shared = same;
+    }
+    shared = std::string_view(rests_).substr(0, shared).rfind('/') + 1;  // npos + 1 is 0
+    if (shared == 0) return;
+    front_.assign(rests_, 0, shared);
+    std::string packed;
+    packed.reserve(rests_.size() - count * shared);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        packed.append(std::string_view(rests_).substr(start + shared, ends_[i] - start - shared));
+        start = ends_[i];
+        ends_[i] = packed.size();
+    }
+    rests_ = std::move(packed);
 }
 
-}  // namespace
+bool PackedPaths::equals(std::size_t i, const std::string& path) const {
+    const std::string_view own = rest(i);
+    return path.size() == front_.size() + own.size() && path.starts_with(front_) && path.ends_with(own);
+}
+
+void PackedPaths::copyTo(std::size_t i, std::string& out) const { out.assign(front_).append(rest(i)); }
 
 FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit, LargeFiles large)
-    : paths_(std::move(paths)), large_(large), limit_(limit) {
+    : paths_(paths), large_(large), limit_(limit) {
     std::lock_guard lock(mutex_);
-    if (!paths_.empty()) addReader();
+    if (paths_.size() > 0) addReader();
 }
 
 FileReadAhead::FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt,
                              std::size_t limit, LargeFiles large)
-    : FileReadAhead(pathsOf(count, pathAt), limit, large) {}
+    : paths_(count, pathAt), large_(large), limit_(limit) {
+    std::lock_guard lock(mutex_);
+    if (paths_.size() > 0) addReader();
+}
 
 FileReadAhead::~FileReadAhead() {
     {
@@ -113,7 +143,7 @@ void FileReadAhead::readOnThread() {
         lock.unlock();
 
         const linux_host::DiskWaitTimer timer;
-        file->path = paths_[index];
+        paths_.copyTo(index, file->path);
         file->opened = false;
         const linux_host::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         std::size_t wanted = 0;
@@ -177,10 +207,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::popFirst() {
 std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     std::size_t wanted = first_;
-    while (wanted < next_ && paths_[wanted] != path) ++wanted;
+    while (wanted < next_ && !paths_.equals(wanted, path)) ++wanted;
     // Only a file claimed already or the one to be claimed next is waited for; anything else
     // the caller reads itself.
-    if (wanted == next_ && (next_ >= paths_.size() || paths_[next_] != path)) return nullptr;
+    if (wanted == next_ && (next_ >= paths_.size() || !paths_.equals(next_, path))) return nullptr;
     // What comes before it is passed over.
     while (first_ < wanted) {
         if (std::unique_ptr<ReadAheadFile> passedOver = popFirst()) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,6 +41,29 @@ struct UnfilledAllocator : std::allocator<T> {
     }
 };
 using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
+
+// A list of paths packed: what they all begin with (their folder, as a rule) once, and the
+// rest of each after it in one string, so that a folder of many files costs some tens of
+// bytes a file instead of a string each.
+class PackedPaths {
+public:
+    explicit PackedPaths(const std::vector<std::string>& paths);
+    PackedPaths(std::size_t count, const std::function<std::string(std::size_t)>& pathAt);
+
+    std::size_t size() const { return ends_.size(); }
+    bool equals(std::size_t i, const std::string& path) const;
+    void copyTo(std::size_t i, std::string& out) const;
+
+private:
+    std::string_view rest(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(rests_).substr(start, ends_[i] - start);
+    }
+
+    std::string front_;
+    std::string rests_;
+    std::vector<std::size_t> ends_;
+};
 
 // A file as the read-ahead found it.
 struct ReadAheadFile {
@@ -94,7 +118,7 @@ private:
     bool takerMayGo() const;
 
     // Set before any reader starts and never changed: every thread reads them without the lock.
-    const std::vector<std::string> paths_;
+    const PackedPaths paths_;
     const LargeFiles large_;
     // Changed by the taker at any time and read by the readers for each file they open: an
     // atomic, as a file read to the old limit is still right, only shorter.
