@@ -160,15 +160,12 @@ bool headerDateTime(const char* text, FILETIME& utc) {
 
 bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
     // Each relay puts its Received line on top: the first readable one is the newest. Its
-    // date follows the last ";", and only that much is unfolded, into room kept from one
-    // message to the next.
-    thread_local std::string stampText;
+    // date follows the last ";", and only that much is unfolded.
     for (std::size_t i = 0; i < fields.receivedCount; ++i) {
         const std::string_view received = fields.received[i];
         const std::size_t stamp = received.rfind(';');
-        if (stamp == std::string_view::npos) continue;
-        unfoldValueInto(received.substr(stamp + 1), stampText);
-        if (headerDateTime(stampText.c_str(), utc)) return true;
+        if (stamp != std::string_view::npos && headerDateTime(unfoldedValue(received.substr(stamp + 1)).c_str(), utc))
+            return true;
     }
     return fields.date.data() != nullptr && headerDateTime(unfoldedValue(fields.date).c_str(), utc);
 }

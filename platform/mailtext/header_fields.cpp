@@ -113,20 +113,11 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string unfoldedValue(std::string_view raw) {
-    std::string value;
-    unfoldValueInto(raw, value);
-    return value;
-}
-
-void unfoldValueInto(std::string_view raw, std::string& value) {
-    value.clear();
     const std::size_t first = raw.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return;
+    if (first == std::string_view::npos) return {};
     raw = raw.substr(first, raw.find_last_not_of(" \t\r\n") - first + 1);
-    if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
-        value.assign(raw);
-        return;
-    }
+    if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) return std::string(raw);
+    std::string value;
     value.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
         // A run of blanks with a line break in it is a fold.
@@ -146,6 +137,7 @@ void unfoldValueInto(std::string_view raw, std::string& value) {
             i = end;
         }
     }
+    return value;
 }
 
 }  // namespace platform::mailtext

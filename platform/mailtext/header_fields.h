@@ -29,7 +29,5 @@ std::string_view trimmed(std::string_view text);
 // A raw value as a reader shows it: each fold (a line break with the blanks around it) read
 // as one space, the ends trimmed. Blanks within a line stay as they are.
 std::string unfoldedValue(std::string_view raw);
-// The same into value, whose room is used again.
-void unfoldValueInto(std::string_view raw, std::string& value);
 
 }  // namespace platform::mailtext

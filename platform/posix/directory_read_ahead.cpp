@@ -30,7 +30,6 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_N
 // core and the walk keeps the other.
 constexpr std::size_t kMostReaders = 8;
 
-
 // The order of a depth-first walk that enters subdirectories in byte order of their names:
 // component by component, a directory before everything below it.
 bool walksBefore(const std::string& a, const std::string& b) {

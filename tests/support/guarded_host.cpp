@@ -41,7 +41,9 @@ std::string unprivilegedExecutable() {
         fs::create_directories(bin, error);
         if (!error) fs::create_directories(modules, error);
         if (!error) fs::copy_file(QUARRIX_EXECUTABLE, copy, error);
+#ifdef QUARRIX_MODULE_FOLDER
         if (!error) fs::copy(QUARRIX_MODULE_FOLDER, modules, error);
+#endif
         for (const fs::path& reached : {fs::path(folder), bin, copy, modules.parent_path(), modules}) {
             if (!error) fs::permissions(reached, kReachable, error);
         }
