@@ -151,7 +151,7 @@ std::vector<std::string> fieldsOf(const std::string& vcard) {
     FixtureTree tree;
     tree.file("contacts/a.vcf", vcard);
     platform::pimstore::FolderCache cache(platform::pimstore::ItemKind::Contact);
-    cache.setFolder(tree.hostPath("contacts"));
+    cache.setSources({tree.hostPath("contacts")});
     const auto snapshot = cache.snapshot();
     EXPECT_EQ(snapshot->count(), 1u);
     const auto record = snapshot->record(0);
