@@ -36,15 +36,15 @@ constexpr CardProperty kProperties[] = {
     {"NOTE", {"Notes"}},
 };
 
-// A value as vCard text: the characters that separate values and components escaped, and
-// each line break (CRLF, CR or LF) as "\n".
-void appendEscaped(std::string& out, std::string_view value) {
+// A value as vCard text: the characters that separate values escaped (a semicolon only
+// where it separates components), and each line break (CRLF, CR or LF) as "\n".
+void appendEscaped(std::string& out, std::string_view value, bool component) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         switch (c) {
         case '\\': out += "\\\\"; break;
         case ',': out += "\\,"; break;
-        case ';': out += "\\;"; break;
+        case ';': out += component ? "\\;" : ";"; break;
         case '\r':
             if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
             out += "\\n";
@@ -80,12 +80,10 @@ std::string legacyCardVCard(const std::vector<std::pair<std::string, std::string
         any = true;
         card += property.property;
         card += ':';
-        bool first = true;
-        for (const char* field : property.fields) {
-            if (field == nullptr) break;
-            if (!first) card += ';';
-            first = false;
-            appendEscaped(card, valueOf(field));
+        const bool compound = property.fields[1] != nullptr;
+        for (std::size_t i = 0; i < property.fields.size() && property.fields[i] != nullptr; ++i) {
+            if (i > 0) card += ';';
+            appendEscaped(card, valueOf(property.fields[i]), compound);
         }
         card += "\r\n";
     }
