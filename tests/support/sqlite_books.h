@@ -54,12 +54,15 @@ void createThunderbirdCalendar(TestDatabase& calendar);
 // A row of cal_events or cal_todos: times in microseconds since 1970 with their zone names.
 struct CalendarRow {
     std::string id;
-    SqlValue title;
+    SqlValue title = nullptr;
     int64_t flags = 0;
-    SqlValue first, firstZone;    // event_start / todo_entry
-    SqlValue second, secondZone;  // event_end / todo_due
-    SqlValue recurrenceId, recurrenceZone;
-    SqlValue offlineJournal;
+    SqlValue first = nullptr;  // event_start / todo_entry
+    SqlValue firstZone = nullptr;
+    SqlValue second = nullptr;  // event_end / todo_due
+    SqlValue secondZone = nullptr;
+    SqlValue recurrenceId = nullptr;
+    SqlValue recurrenceZone = nullptr;
+    SqlValue offlineJournal = nullptr;
     std::string calendarId = "cal-1";
 };
 void addThunderbirdEvent(TestDatabase& calendar, const CalendarRow& row);
