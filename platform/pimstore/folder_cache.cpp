@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/pimstore/calendar_reader.h"
@@ -49,6 +50,9 @@ const char* componentOf(ItemKind kind) {
 std::u16string fallbackIdentity(const std::string& fileName, const QString& place) {
     return toU16(QFile::decodeName(QByteArray::fromStdString(fileName)) + QLatin1Char('#') + place);
 }
+
+// From how many cards in one file on, their reading is shared by two cores.
+constexpr std::size_t kCardsReadOnTwoCores = 256;
 
 // The heap a block of that many bytes takes, with the allocator's own share.
 std::size_t heapBytes(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
@@ -180,23 +184,39 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
 
 std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const FileState& file, const FileComponents& read,
                                                                  std::unique_ptr<CalendarReader>& calendar) const {
-    auto items = std::make_shared<FileItems>();
     if (kind_ != ItemKind::Contact && !calendar) {
         // The system's time zone as it is now, looked up once for the whole search.
         tzset();
         calendar = std::make_unique<CalendarReader>();
     }
     const std::vector<std::string>& components = read.components;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        const std::u16string fallback = fallbackIdentity(
-            file.name, i < read.keys.size() ? QString::fromUtf8(read.keys[i].data(), static_cast<int>(read.keys[i].size()))
-                                            : QString::number(i + 1));
-        std::optional<PimRecord> record;
-        switch (kind_) {
-        case ItemKind::Contact: record = readContact(components[i], fallback); break;
-        case ItemKind::Appointment: record = calendar->readAppointment(components[i], read.timeZones, fallback); break;
-        case ItemKind::Task: record = calendar->readTask(components[i], read.timeZones, fallback); break;
+    std::vector<std::optional<PimRecord>> parsed(components.size());
+    const auto parseRange = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::u16string fallback = fallbackIdentity(
+                file.name, i < read.keys.size()
+                               ? QString::fromUtf8(read.keys[i].data(), static_cast<int>(read.keys[i].size()))
+                               : QString::number(i + 1));
+            switch (kind_) {
+            case ItemKind::Contact: parsed[i] = readContact(components[i], fallback); break;
+            case ItemKind::Appointment: parsed[i] = calendar->readAppointment(components[i], read.timeZones, fallback); break;
+            case ItemKind::Task: parsed[i] = calendar->readTask(components[i], read.timeZones, fallback); break;
+            }
         }
+    };
+    // A vCard costs the parser some hundred times what an event costs: a book of many cards
+    // (an address book kept in a database, or a whole book exported to one file) has its
+    // second half read on another core. The helper reads only the components and writes only
+    // the slots of its half of `parsed`; the contact reader keeps no state between cards.
+    const std::size_t half = components.size() / 2;
+    if (kind_ == ItemKind::Contact && half >= kCardsReadOnTwoCores / 2 && std::thread::hardware_concurrency() > 1) {
+        std::jthread helper(parseRange, half, components.size());
+        parseRange(0, half);
+    } else {
+        parseRange(0, components.size());
+    }
+    auto items = std::make_shared<FileItems>();
+    for (std::optional<PimRecord>& record : parsed) {
         items->recordOfComponent.push_back(record ? static_cast<int>(items->records.size()) : -1);
         if (record) {
             items->bytes += bytesOf(*record);
