@@ -100,6 +100,30 @@ TEST_F(DatabaseBooksTest, AThunderbirdBookGivesItsCardsInTheOrderTheyWereStored)
     EXPECT_EQ(contacts("collected").size(), 1u);
 }
 
+// A book of many cards is read on two cores; the cards still come whole and in their order.
+TEST_F(DatabaseBooksTest, ABookOfManyCardsIsReadWholeAndInOrder) {
+    constexpr int kCards = 261;
+    std::vector<std::string> expected;
+    {
+        TestDatabase book(tree.hostPath("contacts/abook.sqlite"));
+        createThunderbirdBook(book);
+        book.exec("BEGIN");
+        for (int i = 0; i < kCards; ++i) {
+            const std::string n = std::to_string(i);
+            addThunderbirdCard(book, "c-" + n, {{"_vCard", vcard4("UID:u-" + n + "\r\nFN:Card " + n + "\r\nN:Name" + n +
+                                                                   ";Card;;;\r\nTEL;TYPE=work:555 " + n + "\r\n")}});
+            expected.push_back("u-" + n);
+        }
+        book.exec("COMMIT");
+    }
+    const auto records = recordsOf(ItemKind::Contact, {tree.hostPath("contacts")});
+    EXPECT_EQ(identitiesOf(records), expected);
+    for (const int i : {0, kCards / 2 - 1, kCards / 2, kCards - 1}) {
+        EXPECT_EQ(field(records[i], ContactProperty::LastName), "Name" + std::to_string(i));
+        EXPECT_EQ(field(records[i], ContactProperty::BusinessTelephoneNumber), "555 " + std::to_string(i));
+    }
+}
+
 TEST_F(DatabaseBooksTest, ACardKeptBeforeThunderbirdKeptVCardsIsReadFromItsFields) {
     {
         TestDatabase book(tree.hostPath("contacts/abook.sqlite"));
