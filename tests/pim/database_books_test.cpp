@@ -284,6 +284,18 @@ TEST(DatabaseBooksReadTest, ABookIsReadAsOfItsLastCommitAndNothingBesideItIsCrea
     }
 }
 
+TEST(DatabaseBooksReadTest, ABookIsFoundWhateverItsPathHolds) {
+    // Characters that mean something in the URI SQLite is given.
+    FixtureTree tree;
+    {
+        TestDatabase book(tree.hostPath("contacts/Ann's ?query #1 100%25/abook.sqlite"));
+        createThunderbirdBook(book);
+        addThunderbirdCard(book, "c-1", {{"_vCard", vcard4("UID:tb-odd\r\nFN:Odd\r\n")}});
+    }
+    EXPECT_EQ(identitiesOf(recordsOf(ItemKind::Contact, {tree.hostPath("contacts")})),
+              (std::vector<std::string>{"tb-odd"}));
+}
+
 TEST(DatabaseBooksReadTest, ABookLockedByItsProgramIsPassedOverWithoutWaitingForIt) {
     FixtureTree tree;
     std::unique_ptr<TestDatabase> program;
