@@ -17,7 +17,7 @@ struct Pending {
     // Read and written only with mutex held.
     bool loaded = false;
     bool mounted = false;
-    std::string contactsDir, calendarDir, tasksDir;
+    PimSources sources;
     ItemDisplayHandler displayHandler;
 };
 
@@ -34,7 +34,7 @@ const pimstore::PimStoreEntryPoints* module() {
         std::lock_guard lock(state.mutex);
         state.loaded = true;
         if (loaded != nullptr) {
-            if (state.mounted) loaded->mountPimStore(state.contactsDir, state.calendarDir, state.tasksDir);
+            if (state.mounted) loaded->mountPimStore(state.sources);
             if (state.displayHandler) loaded->setItemDisplayHandler(std::move(state.displayHandler));
         }
         return loaded;
@@ -82,19 +82,17 @@ private:
 
 std::unique_ptr<IPOutlookApp> createOutlookApp() { return std::make_unique<DeferredApp>(); }
 
-void mountPimStore(const std::string& contactsDir, const std::string& calendarDir, const std::string& tasksDir) {
+void mountPimStore(const PimSources& sources) {
     {
         Pending& state = pending();
         std::lock_guard lock(state.mutex);
         state.mounted = true;
         if (!state.loaded) {
-            state.contactsDir = contactsDir;
-            state.calendarDir = calendarDir;
-            state.tasksDir = tasksDir;
+            state.sources = sources;
             return;
         }
     }
-    if (const pimstore::PimStoreEntryPoints* store = module()) store->mountPimStore(contactsDir, calendarDir, tasksDir);
+    if (const pimstore::PimStoreEntryPoints* store = module()) store->mountPimStore(sources);
 }
 
 void setItemDisplayHandler(ItemDisplayHandler handler) {
@@ -111,9 +109,9 @@ void setItemDisplayHandler(ItemDisplayHandler handler) {
 
 namespace pimstore {
 
-FolderCheck checkFolder(const std::string& folder, ItemKind kind) {
+FolderCheck checkFolder(const std::string& source, ItemKind kind) {
     const PimStoreEntryPoints* store = module();
-    return store != nullptr ? store->checkFolder(folder, kind) : FolderCheck{};
+    return store != nullptr ? store->checkFolder(source, kind) : FolderCheck{};
 }
 
 }  // namespace pimstore

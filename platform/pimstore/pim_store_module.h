@@ -13,10 +13,9 @@ namespace platform::pimstore {
 
 struct PimStoreEntryPoints {
     std::unique_ptr<IPOutlookApp> (*createOutlookApp)();
-    void (*mountPimStore)(const std::string& contactsDir, const std::string& calendarDir,
-                          const std::string& tasksDir);
+    void (*mountPimStore)(const PimSources& sources);
     void (*setItemDisplayHandler)(ItemDisplayHandler handler);
-    FolderCheck (*checkFolder)(const std::string& folder, ItemKind kind);
+    FolderCheck (*checkFolder)(const std::string& source, ItemKind kind);
 };
 
 constexpr const char* kPimStoreModuleFile = "quarrix-pim-store.so";
