@@ -18,6 +18,8 @@
 #include "platform/mailtext/base64_decoder.h"
 #include "platform/mailtext/body_form.h"
 #include "platform/mailtext/counted.h"
+#include "platform/mailtext/from_quoting.h"
+#include "platform/mailtext/from_quoting_filter.h"
 #include "platform/mailtext/gmime_setup.h"
 #include "platform/mailtext/gobject_ptr.h"
 #include "platform/mailtext/header_block.h"
@@ -408,17 +410,62 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
 }
 
-// The header given, then what follows `rest` in the stream.
-GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& stream,
-                                   std::size_t rest) {
+// The header given, then the file's bytes from `start` to `end` (-1: its end), with the From
+// quoting undone when unquote says so.
+GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& file, gint64 start,
+                                   gint64 end, bool unquote) {
     GObjectPtr<GMimeStream> joined(g_mime_stream_cat_new());
     const GObjectPtr<GMimeStream> head(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));  // copied
-    const GObjectPtr<GMimeStream> tail(
-        g_mime_stream_substream(stream.get(), static_cast<gint64>(rest), -1));  // refers to stream
+    GObjectPtr<GMimeStream> tail(g_mime_stream_substream(file.get(), start, end));  // refers to file
+    if (unquote) {
+        GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(tail.get()));  // takes a reference of its own
+        const GObjectPtr<GMimeFilter> unquoting(newFromUnquotingFilter());
+        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), unquoting.get());
+        tail = std::move(filtered);
+    }
     // The joined stream takes references of its own to both.
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), head.get());
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), tail.get());
     return joined;
+}
+
+// What reading a message's bytes in its file once, as the parser will read them, tells.
+struct FileReading {
+    bool sameHeader = true;  // a range of the file still starts with the header loaded
+    bool hazardous = false;  // nested deeper than the parser may see (recursion_guard.h)
+    bool unquoted = false;   // its body held From quoting, now undone
+};
+
+FileReading readThrough(int fd, const MessageStart& file, std::size_t headerSize) {
+    FileReading reading;
+    const bool whole = file.length == MessageStart::kWholeFile;
+    const uint64_t end = whole ? UINT64_MAX : file.offset + file.length;
+    RecursionHazardScan scan;
+    FromUnquoting unquoting;
+    char chunk[64 * 1024];
+    for (uint64_t at = whole ? 0 : file.offset, seen = 0; !scan.hazardous() && at < end;) {
+        const ssize_t got =
+            ::pread(fd, chunk, static_cast<std::size_t>(std::min<uint64_t>(sizeof chunk, end - at)), static_cast<off_t>(at));
+        if (got <= 0) break;
+        at += static_cast<uint64_t>(got);
+        std::string_view piece(chunk, static_cast<std::size_t>(got));
+        if (seen < headerSize) {
+            const std::string_view head = piece.substr(0, headerSize - seen);
+            if (!whole && head != file.bytes.substr(seen, head.size())) {
+                reading.sameHeader = false;
+                return reading;
+            }
+            scan.feed(head);
+            piece.remove_prefix(head.size());
+            seen += head.size();
+        }
+        seen += piece.size();
+        scan.feed(file.fromQuoted ? unquoting.feed(piece) : piece);
+    }
+    if (file.fromQuoted) scan.feed(unquoting.finish());
+    reading.hazardous = scan.hazardous();
+    reading.unquoted = unquoting.undidAny();
+    return reading;
 }
 
 }  // namespace
@@ -455,16 +502,23 @@ IStream* openParsedBodyStream(const MessageStart& file, const std::string& path)
     }
     linux_host::UniqueFd fd = linux_host::openRegularFile(path);
     if (!fd.valid()) return nullptr;
-    RecursionHazardScan scan;
-    char chunk[64 * 1024];
-    for (ssize_t got; !scan.hazardous() && (got = read(fd.get(), chunk, sizeof chunk)) > 0;)
-        scan.feed(std::string_view(chunk, static_cast<std::size_t>(got)));
-    if (scan.hazardous() || lseek(fd.get(), 0, SEEK_SET) != 0) return nullptr;
-    ensureGMime();
-    GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
     std::string header;
     std::size_t rest = 0;
-    if (headerForParser(file.bytes, header, rest)) stream = withHeader(header, stream, rest);
+    const bool repaired = headerForParser(file.bytes, header, rest);
+    if (!repaired) rest = headerExtent(file.bytes, file.bytes.size()).size;
+    const FileReading reading = readThrough(fd.get(), file, rest);
+    if (!reading.sameHeader || reading.hazardous) return nullptr;
+    ensureGMime();
+    GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
+    const bool whole = file.length == MessageStart::kWholeFile;
+    const auto start = static_cast<gint64>(whole ? 0 : file.offset);
+    const gint64 end = whole ? -1 : static_cast<gint64>(file.offset + file.length);
+    if (repaired || reading.unquoted) {
+        if (!repaired) header.assign(file.bytes.substr(0, rest));
+        stream = withHeader(header, stream, start + static_cast<gint64>(rest), end, reading.unquoted);
+    } else if (!whole) {
+        stream.reset(g_mime_stream_substream(stream.get(), start, end));  // refers to the file's stream
+    }
     return parsedBodyStream(std::move(stream));
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mail_fixture.h"
-#include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/store_folders.h"
 #include "tests/support/text.h"
 
 namespace {

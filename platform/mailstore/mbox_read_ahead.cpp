@@ -1,0 +1,94 @@
+#include "platform/mailstore/mbox_read_ahead.h"
+
+#include <utility>
+
+namespace platform::mailstore {
+
+namespace {
+
+// Blocks of one reading at a time: the reader's two, those of the messages read ahead, and
+// those the taker holds (the table's last row and the message being read); the reader waits
+// for one to come back when all are in use.
+constexpr std::size_t kMostBlocks = 6;
+// Messages read ahead and not yet taken, and the bytes of their own copies (though always at least one).
+constexpr std::size_t kMostReady = 64;
+constexpr std::size_t kMostCopied = std::size_t{1} << 20;
+// A taker that catches up with the reading sleeps until this many messages are ready, and the
+// reading, once it has no room, until this many are taken: they wake each other once a batch
+// instead of once a message.
+constexpr std::size_t kBatch = 16;
+// A file this small is read on the taker's thread.
+constexpr uint64_t kThreadedSize = 2 * kMboxBlockSize;
+
+std::size_t copiedBytes(const MboxMessage& message) { return message.copiedOut ? message.start.size() : 0; }
+
+}  // namespace
+
+// The thread starts last, once every member it reads is set.
+MboxReadAhead::MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit)
+    : fd_(std::move(fd)),
+      // On the taker's thread nothing else would give a block back: the reading takes what it needs.
+      pool_(std::make_shared<MboxBlockPool>(size > kThreadedSize ? kMostBlocks : SIZE_MAX)),
+      reader_(fd_.get(), 0, size, limit, pool_),
+      limit_(limit) {
+    if (size > kThreadedSize) thread_ = std::thread(&MboxReadAhead::readOnThread, this);
+}
+
+MboxReadAhead::~MboxReadAhead() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    pool_->stop();
+    readerWakes_.notify_one();
+    thread_.join();
+}
+
+bool MboxReadAhead::hasRoom() const {
+    return ready_.empty() || (ready_.size() < kMostReady && readyCopies_ < kMostCopied);
+}
+
+void MboxReadAhead::readOnThread() {
+    for (;;) {
+        reader_.setLimit(limit_.load(std::memory_order_relaxed));
+        MboxMessage message;
+        const bool more = reader_.next(message);
+        std::unique_lock lock(mutex_);
+        if (!more || stopping_) break;
+        while (!hasRoom() && !stopping_) {
+            readerWaiting_ = true;
+            readerWakes_.wait(lock);
+            readerWaiting_ = false;
+        }
+        if (stopping_) break;
+        readyCopies_ += copiedBytes(message);
+        ready_.push_back(std::move(message));
+        if (takerWaiting_ && (ready_.size() >= kBatch || !hasRoom())) takerWakes_.notify_one();
+    }
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+    if (takerWaiting_) takerWakes_.notify_one();
+}
+
+bool MboxReadAhead::next(MboxMessage& message) {
+    if (!thread_.joinable()) {
+        reader_.setLimit(limit());
+        return reader_.next(message);
+    }
+    std::unique_lock lock(mutex_);
+    while (ready_.empty() && !done_) {
+        takerWaiting_ = true;
+        takerWakes_.wait(lock);
+        takerWaiting_ = false;
+    }
+    if (ready_.empty()) return false;
+    message = std::move(ready_.front());
+    ready_.pop_front();
+    readyCopies_ -= copiedBytes(message);
+    // Woken once a batch has room again, not for every message taken.
+    if (readerWaiting_ && ready_.size() + kBatch <= kMostReady && readyCopies_ < kMostCopied) readerWakes_.notify_one();
+    return true;
+}
+
+}  // namespace platform::mailstore
