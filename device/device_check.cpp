@@ -108,7 +108,11 @@ std::size_t appendStore(std::string& text, const platform::mailstore::StoreCheck
     for (std::size_t k = 0; k < store.folders.size(); ++k) {
         const auto& folder = store.folders[k];
         const std::string line = std::string("    ") + kFolderNames[k] + ": ";
-        const std::string where = placeInStore(name, folder.subdirectory, folder.format != FolderFormat::Mbox);
+        // A folder is a Maildir, an mbox file, or missing: named as a Maildir++ dot folder in a
+        // store of Maildirs, as a file in a store of mbox files.
+        const bool maildir = folder.format == FolderFormat::Maildir ||
+                             (folder.format == FolderFormat::Missing && folder.subdirectory.starts_with("."));
+        const std::string where = placeInStore(name, folder.subdirectory, maildir);
         if (folder.format == FolderFormat::Missing) {
             text += line + where + " (missing: empty)\n";
             continue;

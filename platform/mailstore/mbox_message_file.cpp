@@ -23,6 +23,12 @@ std::size_t unquotedMessage(char* bytes, std::size_t size) {
     return header + mailtext::undoFromQuoting(bytes + header, size - header);
 }
 
+// The bytes of the From line that starts an mbox message, its line break included.
+std::size_t fromLineSize(std::string_view start) {
+    const std::size_t end = start.find('\n');
+    return end == std::string_view::npos ? start.size() : end + 1;
+}
+
 // Fewer bytes than a load as far as kMessageFileLimit gives.
 bool shortened(std::size_t loaded, uint64_t length) {
     return loaded < std::min<uint64_t>(length, kMessageFileLimit);
@@ -38,7 +44,8 @@ const LoadedFile* MessageFiles::loadMbox(const std::string& path, MboxPosition& 
     if (listed.owner == nullptr || listed.offset != position.offset || listed.facts.fingerprint != position.fingerprint)
         return readMbox(path, position, listing->readAhead.limit());
     position.length = listed.length;
-    std::string_view bytes = listed.start;
+    file_.fromLine = fromLineSize(listed.start);
+    std::string_view bytes = listed.start.substr(file_.fromLine);
     if (listed.mayBeQuoted) {
         // Its reading's block is shared with other messages: the quoting is undone in a copy.
         char* data = reserve(std::max<std::size_t>(bytes.size(), 1));
@@ -75,7 +82,8 @@ const LoadedFile* MessageFiles::readMbox(const std::string& path, MboxPosition& 
     file_.generation = ++loads_;
     file_.complete = got == position.length;
     file_.shortened = shortened(got, position.length);
-    file_.bytes = std::string_view(data, unquotedMessage(data, got));
+    file_.fromLine = fromLineSize(std::string_view(data, got));
+    file_.bytes = std::string_view(data + file_.fromLine, unquotedMessage(data + file_.fromLine, got - file_.fromLine));
     file_.hasWriteTime = linux_host::fileTimeFromUnix(static_cast<int64_t>(info.st_mtim.tv_sec),
                                                       static_cast<int64_t>(info.st_mtim.tv_nsec), file_.writeTime);
     file_.markedRead = facts.read;

@@ -29,6 +29,7 @@ struct LoadedFile {
     bool hasWriteTime = false;
     FILETIME writeTime{};      // UTC
     bool markedRead = false;   // an mbox message its mail program has marked read
+    std::size_t fromLine = 0;  // an mbox message's From line, which is the file's, not the message's: not in bytes
 };
 
 // While a folder's contents table lives, it lends its read-ahead for the files of that folder:

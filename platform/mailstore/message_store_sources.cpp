@@ -1,14 +1,10 @@
 #include "platform/mailstore/message_store_sources.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/linux/regular_file.h"
 #include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/passed_over.h"
 #include "platform/mailstore/store_folders.h"
 
 namespace platform::mailstore {
@@ -31,22 +27,6 @@ std::string folderName(const std::string& dir) {
     return name.empty() ? trimmed : name;
 }
 
-std::string cannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
-
-// Why an entry of a folder of stores holds no store.
-std::string reasonPassedOver(const std::string& path, const std::string& name) {
-    if (isDirectory(path)) {
-        if (::access(path.c_str(), R_OK | X_OK) != 0) return cannotRead(errno);
-        return "no Inbox, Outbox, Drafts, Sent or Deleted Items in it, as a Maildir or an mbox file";
-    }
-    if (isThunderbirdIndex(name)) return "Thunderbird's index of " + name.substr(0, name.size() - 4) + ", not mail";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return "not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return cannotRead(errno);
-    if (isMboxFile(path)) return "an mbox file, but named as none of the five folders";
-    return "not a mail folder";
-}
-
 void addAccounts(const std::string& profile, const std::string& shownAs, MessageStoreListing& listing);
 
 // An entry of a folder of stores: a store, a Thunderbird profile's accounts (when profiles
@@ -60,8 +40,10 @@ void addEntry(const std::string& dir, const std::string& name, const std::string
     } else if (folder && intoProfiles && isThunderbirdProfile(path)) {
         addAccounts(path, shownAs + name + "/", listing);
     } else {
-        listing.passedOver.push_back(
-            {shownAs + name + (folder ? "/" : ""), reasonPassedOver(path, name), listing.stores.size()});
+        FolderKind kind;
+        listing.passedOver.push_back({shownAs + name + (folder ? "/" : ""),
+                                      entryReason(path, name, false, folderKindOf(name, kind)).reason,
+                                      listing.stores.size()});
     }
 }
 

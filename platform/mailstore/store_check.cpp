@@ -5,20 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "platform/linux/regular_file.h"
 #include "platform/mailstore/maildir_layout.h"
 #include "platform/mailstore/mbox_reader.h"
+#include "platform/mailstore/passed_over.h"
 
 namespace platform::mailstore {
 
 namespace {
-
-std::string cannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
 void countMaildir(const std::string& path, FolderCheck& folder) {
     const MessageList messages = listFolderMessages(path);
@@ -33,35 +30,10 @@ void countMaildir(const std::string& path, FolderCheck& folder) {
 void countMbox(const std::string& path, FolderCheck& folder) {
     struct stat info {};
     const linux_host::UniqueFd fd = linux_host::openRegularFile(path, &info);
-    if (!fd.valid()) {
-        folder.unreadableReason = cannotRead(errno);
-        return;
-    }
+    if (!fd.valid()) return;
     MboxReader reader(fd.get(), 0, static_cast<uint64_t>(info.st_size), kMboxFactsSpan,
                       std::make_shared<MboxBlockPool>(SIZE_MAX));
     for (MboxMessage message; reader.next(message);) ++(message.facts.expunged ? folder.expunged : folder.messages);
-}
-
-// Why an entry of a store that is none of its five folders is not searched.
-StoreEntryCheck entryCheck(const std::string& storeDir, const std::string& relative) {
-    const std::string path = storeDir + "/" + relative;
-    const std::string name = relative.substr(relative.rfind('/') + 1);
-    FolderKind kind;
-    if (isDirectory(path)) {
-        const std::string shown = relative + "/";
-        if (::access(path.c_str(), R_OK | X_OK) != 0) return {shown, false, cannotRead(errno)};
-        if (isMaildir(path)) return {shown, true, "a Maildir, not one of the five folders"};
-        if (name.size() > 4 && name.ends_with(".sbd"))
-            return {shown, true, "Thunderbird's subfolders of " + name.substr(0, name.size() - 4) + ", none of the five folders"};
-        return {shown, false, "not a mail folder: no cur/ or new/ in it"};
-    }
-    if (isThunderbirdIndex(name)) return {relative, false, "Thunderbird's index of " + name.substr(0, name.size() - 4) + ", not mail"};
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return {relative, false, "not a regular file"};
-    if (::access(path.c_str(), R_OK) != 0) return {relative, false, cannotRead(errno)};
-    if (isMboxFile(path)) return {relative, true, "an mbox, not one of the five folders"};
-    if (folderKindOf(relative, kind)) return {relative, false, "not an mbox: it does not start with a From line"};
-    return {relative, false, "not a mail folder"};
 }
 
 // Every entry of the store that is none of its five folders, looking into the folders on the
@@ -86,9 +58,11 @@ void checkEntries(const std::string& storeDir, const std::string& relative, Stor
             checkEntries(storeDir, entry, store, thunderbird, dotFolders);
             continue;
         }
-        StoreEntryCheck check = entryCheck(storeDir, entry);
-        dotFolders = dotFolders || (relative.empty() && name.front() == '.' && check.mailFolder);
-        store.entries.push_back(std::move(check));
+        const std::string path = storeDir + "/" + entry;
+        FolderKind kind;
+        EntryReason reason = entryReason(path, name, true, folderKindOf(entry, kind));
+        dotFolders = dotFolders || (relative.empty() && name.front() == '.' && reason.mailFolder);
+        store.entries.push_back({isDirectory(path) ? entry + "/" : entry, reason.mailFolder, std::move(reason.reason)});
     }
 }
 
@@ -127,6 +101,12 @@ StoreCheck checkStore(MessageStoreSource source) {
     bool thunderbird = false, dotFolders = false;
     checkEntries(storeDir, "", store, thunderbird, dotFolders);
     store.kind = storeKind(store, thunderbird, dotFolders);
+    // A folder missing from a store of mbox files is named as such a store would name it.
+    const bool mbox = std::any_of(store.folders.begin(), store.folders.end(),
+                                  [](const FolderCheck& folder) { return folder.format == FolderFormat::Mbox; });
+    for (std::size_t k = 0; k < kFolderCount; ++k)
+        if (mbox && store.folders[k].format == FolderFormat::Missing)
+            store.folders[k].subdirectory = firstMboxName(static_cast<FolderKind>(k));
     return store;
 }
 

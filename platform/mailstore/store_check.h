@@ -14,12 +14,13 @@
 namespace platform::mailstore {
 
 struct FolderCheck {
-    std::string subdirectory;  // relative to the store; "" for the store folder itself
+    // Relative to the store; "" for the store folder itself. A missing folder's first name,
+    // as a store of its kind would have it.
+    std::string subdirectory;
     FolderFormat format = FolderFormat::Missing;
     std::size_t messages = 0;             // a Maildir's files (unreadable ones too), an mbox's messages
     std::size_t expunged = 0;             // an mbox's messages deleted in Thunderbird, not yet compacted away
     std::vector<std::string> unreadable;  // "cur/NAME" of Maildir messages that cannot be opened
-    std::string unreadableReason;         // why an mbox file could not be read, when it could not
 };
 
 // An entry of a store that is none of its five folders.

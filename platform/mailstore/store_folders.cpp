@@ -207,6 +207,13 @@ bool folderKindOf(const std::string& subdirectory, FolderKind& kind) {
     return false;
 }
 
+std::string firstMboxName(FolderKind kind) {
+    const KindNames& list = kFolderNames[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < list.count; ++i)
+        if (list.names[i][0] != '.' && list.names[i][0] != '\0') return list.names[i];
+    return list.names[0];
+}
+
 bool isThunderbirdIndex(const std::string& name) { return endsWithIgnoringCase(name, ".msf"); }
 
 bool isMboxFile(const std::string& path) {

@@ -31,6 +31,9 @@ std::array<std::string, kFolderCount> folderSubdirectories(const std::string& st
 // name that is none of them: only these folders are ever opened.
 bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
 
+// The first name of the kind's list that an mbox file can have (no Maildir++ dot folder).
+std::string firstMboxName(FolderKind kind);
+
 // Whether the file is an mbox: a regular file that can be read and is empty or starts with a
 // From line. A Thunderbird index (NAME.msf) never is.
 bool isMboxFile(const std::string& path);

@@ -312,8 +312,8 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     }
     MessageStart start{file->bytes, file->complete};
     if (isMbox_) {
-        start.offset = mbox_.offset;
-        start.length = mbox_.length;
+        start.offset = mbox_.offset + file->fromLine;
+        start.length = mbox_.length - file->fromLine;
         start.fromQuoted = true;
     }
     IStream* stream = openBodyStream(start, path_);

@@ -372,13 +372,14 @@ private:
     std::size_t offset_ = 0;  // bytes of them already handed out
 };
 
-// The text part of a message parsed by GMime from stream, or null.
-IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
+// The text part of a message parsed by GMime from stream, or null. A stream that cannot seek
+// back (one filtered on its way) is read into the parts as they are parsed.
+IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, bool seekable = true) {
     GObjectPtr<GMimeMessage> message;
     {
         GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));  // refers to stream
         // Parts refer to the stream instead of being copied, so a large attachment stays on disk.
-        g_mime_parser_set_persist_stream(parser.get(), TRUE);
+        g_mime_parser_set_persist_stream(parser.get(), seekable ? TRUE : FALSE);
         message.reset(g_mime_parser_construct_message(parser.get(), nullptr));
     }
     if (message == nullptr) return nullptr;
@@ -410,23 +411,25 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
 }
 
-// The header given, then the file's bytes from `start` to `end` (-1: its end), with the From
-// quoting undone when unquote says so.
+// The header given, then the file's bytes from `start` to `end` (-1: its end).
 GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& file, gint64 start,
-                                   gint64 end, bool unquote) {
+                                   gint64 end) {
     GObjectPtr<GMimeStream> joined(g_mime_stream_cat_new());
     const GObjectPtr<GMimeStream> head(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));  // copied
-    GObjectPtr<GMimeStream> tail(g_mime_stream_substream(file.get(), start, end));  // refers to file
-    if (unquote) {
-        GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(tail.get()));  // takes a reference of its own
-        const GObjectPtr<GMimeFilter> unquoting(newFromUnquotingFilter());
-        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), unquoting.get());
-        tail = std::move(filtered);
-    }
+    const GObjectPtr<GMimeStream> tail(g_mime_stream_substream(file.get(), start, end));  // refers to file
     // The joined stream takes references of its own to both.
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), head.get());
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), tail.get());
     return joined;
+}
+
+// The stream with the From quoting undone as it is read. A header line never starts with
+// "From ", so the filter may see the header too.
+GObjectPtr<GMimeStream> unquoted(const GObjectPtr<GMimeStream>& stream) {
+    GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(stream.get()));  // takes a reference of its own
+    const GObjectPtr<GMimeFilter> unquoting(newFromUnquotingFilter());
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), unquoting.get());
+    return filtered;
 }
 
 // What reading a message's bytes in its file once, as the parser will read them, tells.
@@ -505,21 +508,19 @@ IStream* openParsedBodyStream(const MessageStart& file, const std::string& path)
     std::string header;
     std::size_t rest = 0;
     const bool repaired = headerForParser(file.bytes, header, rest);
-    if (!repaired) rest = headerExtent(file.bytes, file.bytes.size()).size;
-    const FileReading reading = readThrough(fd.get(), file, rest);
+    const FileReading reading = readThrough(fd.get(), file, repaired ? rest : headerExtent(file.bytes, file.bytes.size()).size);
     if (!reading.sameHeader || reading.hazardous) return nullptr;
     ensureGMime();
     GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
     const bool whole = file.length == MessageStart::kWholeFile;
     const auto start = static_cast<gint64>(whole ? 0 : file.offset);
     const gint64 end = whole ? -1 : static_cast<gint64>(file.offset + file.length);
-    if (repaired || reading.unquoted) {
-        if (!repaired) header.assign(file.bytes.substr(0, rest));
-        stream = withHeader(header, stream, start + static_cast<gint64>(rest), end, reading.unquoted);
-    } else if (!whole) {
-        stream.reset(g_mime_stream_substream(stream.get(), start, end));  // refers to the file's stream
-    }
-    return parsedBodyStream(std::move(stream));
+    if (repaired) stream = withHeader(header, stream, start + static_cast<gint64>(rest), end);
+    else if (!whole) stream.reset(g_mime_stream_substream(stream.get(), start, end));  // refers to the file's stream
+    // Quoting is rare in a message too large to load: its parts are then held in memory, as
+    // a filtered stream cannot seek back.
+    if (reading.unquoted) stream = unquoted(stream);
+    return parsedBodyStream(std::move(stream), !reading.unquoted);
 }
 
 }  // namespace platform::mailtext
