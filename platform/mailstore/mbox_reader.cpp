@@ -18,7 +18,7 @@ std::shared_ptr<char[]> MboxBlockPool::take() {
     if (stopped_) return nullptr;
     std::unique_ptr<char[]> block;
     if (spare_.empty()) {
-        block.reset(new char[kMboxBlockSize]);
+        block.reset(new char[blockSize_]);
     } else {
         block = std::move(spare_.back());
         spare_.pop_back();
@@ -69,7 +69,7 @@ bool MboxReader::readBlock() {
     if (readTo_ >= end_) return false;
     std::shared_ptr<char[]> bytes = pool_->take();
     if (bytes == nullptr) return false;
-    const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(kMboxBlockSize, end_ - readTo_));
+    const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(pool_->blockSize(), end_ - readTo_));
     std::size_t got = 0;
     while (got < wanted) {
         const ssize_t count = ::pread(fd_, bytes.get() + got, wanted - got, static_cast<off_t>(readTo_ + got));

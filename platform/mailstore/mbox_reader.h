@@ -23,6 +23,9 @@ namespace platform::mailstore {
 
 // Bytes of the file read at once.
 constexpr std::size_t kMboxBlockSize = 256 * 1024;
+// No block is smaller: a message's end, and the start of one found across a block's end,
+// never lie further back than the block before.
+constexpr std::size_t kMboxSmallestBlock = 16;
 
 // A message of an mbox file. Thunderbird's expunged messages are handed out too; the caller
 // passes them over.
@@ -44,8 +47,11 @@ struct MboxMessage {
 // and the taker's: its lists are touched only under its lock.
 class MboxBlockPool : public std::enable_shared_from_this<MboxBlockPool> {
 public:
-    explicit MboxBlockPool(std::size_t most) : most_(most) {}
-    // A block of kMboxBlockSize bytes; waits while `most` are in use. Null once stopped.
+    // Blocks of blockSize bytes (kMboxBlockSize but in tests), at most `most` in use at once.
+    explicit MboxBlockPool(std::size_t most, std::size_t blockSize = kMboxBlockSize)
+        : most_(most), blockSize_(std::max(blockSize, kMboxSmallestBlock)) {}
+    std::size_t blockSize() const { return blockSize_; }
+    // A block; waits while `most` are in use. Null once stopped.
     std::shared_ptr<char[]> take();
     // Wakes a take() that waits, and makes it and every later one give null.
     void stop();
@@ -54,6 +60,7 @@ private:
     void giveBack(char* block);
 
     const std::size_t most_;
+    const std::size_t blockSize_;
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<char[]>> spare_;

@@ -1,11 +1,16 @@
 // Where an mbox file's messages start: at every line that begins with "From ", wherever the
-// reads of the file happen to cut it, and nowhere else.
+// reads of the file happen to cut it, and nowhere else; and the messages the store's reader
+// hands out, whatever the size of the blocks it reads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/linux/regular_file.h"
+#include "platform/mailstore/mbox_reader.h"
 #include "platform/mailstore/mbox_split.h"
+#include "tests/support/fixture_tree.h"
 
 namespace {
 
@@ -78,6 +83,62 @@ TEST(MboxSplit, LongTextsAreScannedWholeInEveryPosition) {
         const uint64_t second = 7 + padding + 1;
         EXPECT_EQ(split(text, {}), (Marks{{0, second}, {second + 7 + padding}})) << padding;
     }
+}
+
+struct Read {
+    uint64_t offset;
+    uint64_t length;
+    std::string start;
+    bool expunged;
+    bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& read, std::ostream* out) {
+    *out << read.offset << "+" << read.length << (read.expunged ? " expunged " : " ") << ::testing::PrintToString(read.start);
+}
+
+std::vector<Read> readMessages(const std::string& path, std::size_t size, std::size_t blockSize, std::size_t limit) {
+    const platform::linux_host::UniqueFd fd = platform::linux_host::openRegularFile(path);
+    platform::mailstore::MboxReader reader(fd.get(), 0, size, limit,
+                                           std::make_shared<platform::mailstore::MboxBlockPool>(SIZE_MAX, blockSize));
+    std::vector<Read> read;
+    for (platform::mailstore::MboxMessage m; reader.next(m);)
+        read.push_back({m.offset, m.length, std::string(m.start), m.facts.expunged});
+    return read;
+}
+
+TEST(MboxReader, EveryBlockSizeGivesTheSameMessages) {
+    // Each message as written, and the blank line after it that is the file's, not the message's.
+    const std::string big(40000, 'b');  // longer than the start a message crossing blocks keeps
+    const std::pair<std::string, std::string> written[] = {
+        {"From a\nSubject: one\n\nx\n", "\n"},
+        {"From b\r\nX-Mozilla-Status: 0009\r\n\r\ny\r\n", "\r\n"},
+        {"From c\nSubject: three\n\n" + big + "\n", "\n"},
+        {"From d\nSubject: four", ""},
+    };
+    std::string text;
+    std::vector<Read> expected;
+    for (const auto& [message, blank] : written) {
+        expected.push_back({text.size(), message.size(), message, message.find("0009") != std::string::npos});
+        text += message + blank;
+    }
+    testing_support::FixtureTree tree;
+    tree.file("mbox", text);
+    const std::size_t span = platform::mailstore::kMboxFactsSpan;
+    EXPECT_EQ(readMessages(tree.hostPath("mbox"), text.size(), 1 << 20, span), expected);
+    // In small blocks a message that crosses one keeps as much of its start as the limit says.
+    for (std::size_t block = 16; block <= 80; ++block) {
+        SCOPED_TRACE(block);
+        std::vector<Read> small = expected;
+        small[2].start.resize(span);
+        EXPECT_EQ(readMessages(tree.hostPath("mbox"), text.size(), block, span), small);
+    }
+    // A file read only as far as it went when it was opened: the last message ends there.
+    const uint64_t cut = expected[2].offset + 30000;
+    std::vector<Read> shorter(expected.begin(), expected.begin() + 3);
+    shorter[2].length = 30000;
+    shorter[2].start.resize(30000);
+    EXPECT_EQ(readMessages(tree.hostPath("mbox"), cut, 1 << 20, span), shorter);
 }
 
 }  // namespace
