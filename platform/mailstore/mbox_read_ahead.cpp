@@ -17,21 +17,28 @@ constexpr std::size_t kMostCopied = std::size_t{1} << 20;
 // reading, once it has no room, until this many are taken: they wake each other once a batch
 // instead of once a message.
 constexpr std::size_t kBatch = 16;
-// A file this small is read on the taker's thread.
-constexpr uint64_t kThreadedSize = 2 * kMboxBlockSize;
+// A file of this many blocks at most is read on the taker's thread.
+constexpr uint64_t kThreadedBlocks = 2;
 
 std::size_t copiedBytes(const MboxMessage& message) { return message.copiedOut ? message.start.size() : 0; }
 
 }  // namespace
 
 // The thread starts last, once every member it reads is set.
-MboxReadAhead::MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit)
+MboxReadAhead::MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit, std::size_t blockSize)
     : fd_(std::move(fd)),
       // On the taker's thread nothing else would give a block back: the reading takes what it needs.
-      pool_(std::make_shared<MboxBlockPool>(size > kThreadedSize ? kMostBlocks : SIZE_MAX)),
+      pool_(std::make_shared<MboxBlockPool>(size > kThreadedBlocks * blockSize ? kMostBlocks : SIZE_MAX, blockSize)),
       reader_(fd_.get(), 0, size, limit, pool_),
       limit_(limit) {
-    if (size > kThreadedSize) thread_ = std::thread(&MboxReadAhead::readOnThread, this);
+    if (size <= kThreadedBlocks * pool_->blockSize()) return;
+    // The messages read ahead may hold every block the reading has while the taker sleeps until
+    // a batch is ready: it is woken to take them, and so to give their blocks back.
+    pool_->onWait([this] {
+        const std::lock_guard lock(mutex_);
+        if (takerWaiting_ && !ready_.empty()) takerWakes_.notify_one();
+    });
+    thread_ = std::thread(&MboxReadAhead::readOnThread, this);
 }
 
 MboxReadAhead::~MboxReadAhead() {

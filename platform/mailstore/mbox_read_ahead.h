@@ -25,8 +25,9 @@ namespace platform::mailstore {
 // lock, the queue.
 class MboxReadAhead {
 public:
-    // Reads fd from its start up to size, the length it had when it was opened.
-    MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit);
+    // Reads fd from its start up to size, the length it had when it was opened, in blocks of
+    // blockSize bytes (kMboxBlockSize but in tests).
+    MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit, std::size_t blockSize = kMboxBlockSize);
     ~MboxReadAhead();  // stops the reading and waits for its thread
     MboxReadAhead(const MboxReadAhead&) = delete;
     MboxReadAhead& operator=(const MboxReadAhead&) = delete;

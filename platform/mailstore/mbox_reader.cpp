@@ -14,6 +14,11 @@ namespace platform::mailstore {
 
 std::shared_ptr<char[]> MboxBlockPool::take() {
     std::unique_lock lock(mutex_);
+    if (!stopped_ && inUse_ >= most_ && beforeWaiting_) {
+        lock.unlock();
+        beforeWaiting_();
+        lock.lock();
+    }
     returned_.wait(lock, [&] { return stopped_ || inUse_ < most_; });
     if (stopped_) return nullptr;
     std::unique_ptr<char[]> block;

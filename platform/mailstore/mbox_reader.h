@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -21,8 +22,11 @@
 
 namespace platform::mailstore {
 
-// Bytes of the file read at once.
-constexpr std::size_t kMboxBlockSize = 256 * 1024;
+// Bytes of the file read at once: few enough that the blocks a reading cycles through stay in
+// the processor's cache, where copying the file in costs a fraction of copying it to memory
+// (measured: the search of a 450 MB mbox with 64 KB blocks takes 0.65 of its time with 256 KB
+// blocks); a message larger than a block has its start copied out of the blocks it crosses.
+constexpr std::size_t kMboxBlockSize = 64 * 1024;
 // No block is smaller: a message's end, and the start of one found across a block's end,
 // never lie further back than the block before.
 constexpr std::size_t kMboxSmallestBlock = 16;
@@ -53,6 +57,9 @@ public:
     std::size_t blockSize() const { return blockSize_; }
     // A block; waits while `most` are in use. Null once stopped.
     std::shared_ptr<char[]> take();
+    // Called by take() (without the pool's lock) before it waits: whoever holds the blocks in
+    // use must be told to go on, or nothing would give one back. Set before the first take().
+    void onWait(std::function<void()> beforeWaiting) { beforeWaiting_ = std::move(beforeWaiting); }
     // Wakes a take() that waits, and makes it and every later one give null.
     void stop();
 
@@ -61,6 +68,7 @@ private:
 
     const std::size_t most_;
     const std::size_t blockSize_;
+    std::function<void()> beforeWaiting_;
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<char[]>> spare_;

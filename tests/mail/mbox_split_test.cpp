@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/linux/regular_file.h"
+#include "platform/mailstore/mbox_read_ahead.h"
 #include "platform/mailstore/mbox_reader.h"
 #include "platform/mailstore/mbox_split.h"
 #include "tests/support/fixture_tree.h"
@@ -139,6 +140,33 @@ TEST(MboxReader, EveryBlockSizeGivesTheSameMessages) {
     shorter[2].length = 30000;
     shorter[2].start.resize(30000);
     EXPECT_EQ(readMessages(tree.hostPath("mbox"), cut, 1 << 20, span), shorter);
+}
+
+// Read ahead on another thread, in blocks so small that a few messages hold them all, by a
+// taker that keeps each message until it takes the next (as a contents table and the message
+// opened from its row do): every message comes, in order, and the reading never waits for a
+// block the taker could only give back after the next message.
+TEST(MboxReader, AheadOnAThreadEveryMessageComes) {
+    std::string text;
+    std::vector<uint64_t> offsets;
+    for (int i = 0; i < 2000; ++i) {
+        offsets.push_back(text.size());
+        text += "From x\nSubject: " + std::to_string(i) + "\n\n" + std::string(i % 100 == 0 ? 5000 : i % 7, 'b') + "\n\n";
+    }
+    testing_support::FixtureTree tree;
+    tree.file("mbox", text);
+    for (const std::size_t block : {16, 40, 256, 4096}) {
+        SCOPED_TRACE(block);
+        platform::linux_host::UniqueFd fd = platform::linux_host::openRegularFile(tree.hostPath("mbox"));
+        platform::mailstore::MboxReadAhead ahead(std::move(fd), text.size(), platform::mailstore::kMboxFactsSpan, block);
+        std::vector<uint64_t> read;
+        platform::mailstore::MboxMessage held, next;
+        while (ahead.next(next)) {
+            read.push_back(next.offset);
+            held = std::move(next);
+        }
+        EXPECT_EQ(read, offsets);
+    }
 }
 
 }  // namespace
