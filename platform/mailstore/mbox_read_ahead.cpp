@@ -9,10 +9,12 @@ namespace {
 // Blocks of one reading at a time: the reader's two, those of the messages read ahead, and
 // those the taker holds (the table's last row and the message being read); the reader waits
 // for one to come back when all are in use.
-constexpr std::size_t kMostBlocks = 6;
+constexpr std::size_t kMostBlocks = 12;
+// A reading that has used them all goes on once this many have come back.
+constexpr std::size_t kRefill = 6;
 // Messages read ahead and not yet taken, and the bytes of their own copies (though always at least one).
-constexpr std::size_t kMostReady = 64;
-constexpr std::size_t kMostCopied = std::size_t{1} << 20;
+constexpr std::size_t kMostReady = 256;
+constexpr std::size_t kMostCopied = std::size_t{512} << 10;
 // A taker that catches up with the reading sleeps until this many messages are ready, and the
 // reading, once it has no room, until this many are taken: they wake each other once a batch
 // instead of once a message.
@@ -28,7 +30,8 @@ std::size_t copiedBytes(const MboxMessage& message) { return message.copiedOut ?
 MboxReadAhead::MboxReadAhead(linux_host::UniqueFd fd, uint64_t size, std::size_t limit, std::size_t blockSize)
     : fd_(std::move(fd)),
       // On the taker's thread nothing else would give a block back: the reading takes what it needs.
-      pool_(std::make_shared<MboxBlockPool>(size > kThreadedBlocks * blockSize ? kMostBlocks : SIZE_MAX, blockSize)),
+      pool_(size > kThreadedBlocks * blockSize ? std::make_shared<MboxBlockPool>(kMostBlocks, blockSize, kRefill)
+                                               : std::make_shared<MboxBlockPool>(SIZE_MAX, blockSize)),
       reader_(fd_.get(), 0, size, limit, pool_),
       limit_(limit) {
     if (size <= kThreadedBlocks * pool_->blockSize()) return;

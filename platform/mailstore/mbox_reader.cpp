@@ -14,12 +14,16 @@ namespace platform::mailstore {
 
 std::shared_ptr<char[]> MboxBlockPool::take() {
     std::unique_lock lock(mutex_);
-    if (!stopped_ && inUse_ >= most_ && beforeWaiting_) {
-        lock.unlock();
-        beforeWaiting_();
-        lock.lock();
+    if (!stopped_ && inUse_ >= most_) {
+        if (beforeWaiting_) {
+            lock.unlock();
+            beforeWaiting_();
+            lock.lock();
+        }
+        waiting_ = true;
+        returned_.wait(lock, [&] { return stopped_ || inUse_ + refill_ <= most_; });
+        waiting_ = false;
     }
-    returned_.wait(lock, [&] { return stopped_ || inUse_ < most_; });
     if (stopped_) return nullptr;
     std::unique_ptr<char[]> block;
     if (spare_.empty()) {
@@ -39,6 +43,7 @@ void MboxBlockPool::giveBack(char* block) {
         const std::lock_guard lock(mutex_);
         --inUse_;
         if (!stopped_ && spare_.size() < most_) spare_.push_back(std::move(owned));
+        if (!waiting_ || inUse_ + refill_ > most_) return;
     }
     returned_.notify_one();
 }
@@ -126,6 +131,9 @@ void MboxReader::copyStart(uint64_t upTo) {
         if (block.bytes == nullptr || at < block.offset || at - block.offset >= block.size) break;
         const auto from = static_cast<std::size_t>(at - block.offset);
         const auto count = static_cast<std::size_t>(std::min<uint64_t>(wanted - at, block.size - from));
+        // Grown by doubling, but never past what the limit lets it hold.
+        if (copied_->size() + count > copied_->capacity())
+            copied_->reserve(std::min<std::size_t>(limit_, std::max(copied_->size() + count, 2 * copied_->capacity())));
         copied_->insert(copied_->end(), block.bytes.get() + from, block.bytes.get() + from + count);
         at += count;
     }

@@ -51,9 +51,11 @@ struct MboxMessage {
 // and the taker's: its lists are touched only under its lock.
 class MboxBlockPool : public std::enable_shared_from_this<MboxBlockPool> {
 public:
-    // Blocks of blockSize bytes (kMboxBlockSize but in tests), at most `most` in use at once.
-    explicit MboxBlockPool(std::size_t most, std::size_t blockSize = kMboxBlockSize)
-        : most_(most), blockSize_(std::max(blockSize, kMboxSmallestBlock)) {}
+    // Blocks of blockSize bytes (kMboxBlockSize but in tests), at most `most` in use at once;
+    // a take() that has to wait goes on once `refill` are free, so that a reading ahead of
+    // its taker is woken once for several blocks rather than for each.
+    explicit MboxBlockPool(std::size_t most, std::size_t blockSize = kMboxBlockSize, std::size_t refill = 1)
+        : most_(most), blockSize_(std::max(blockSize, kMboxSmallestBlock)), refill_(std::clamp<std::size_t>(refill, 1, most)) {}
     std::size_t blockSize() const { return blockSize_; }
     // A block; waits while `most` are in use. Null once stopped.
     std::shared_ptr<char[]> take();
@@ -68,11 +70,13 @@ private:
 
     const std::size_t most_;
     const std::size_t blockSize_;
+    const std::size_t refill_;
     std::function<void()> beforeWaiting_;
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<char[]>> spare_;
     std::size_t inUse_ = 0;
+    bool waiting_ = false;
     bool stopped_ = false;
 };
 
