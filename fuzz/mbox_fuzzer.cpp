@@ -40,7 +40,7 @@ void plainMarks(std::string_view text, std::vector<uint64_t>& starts, std::vecto
 void checkSplit(std::string_view text, unsigned seed) {
     std::vector<uint64_t> starts, quotes;
     plainMarks(text, starts, quotes);
-    MboxSplitter splitter;
+    MboxSplitter splitter(seed % 2 == 0 ? MboxSplitter::Scan::Widest : MboxSplitter::Scan::Sixteen);
     std::vector<MboxMark> marks;
     for (std::size_t at = 0; at < text.size();) {
         seed = seed * 1103515245u + 12345u;

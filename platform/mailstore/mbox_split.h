@@ -23,11 +23,17 @@ struct MboxMark {
 
 class MboxSplitter {
 public:
+    // The widest scan the processor has (32 bytes at a time with AVX2), or the one of 16 bytes
+    // every x86-64 processor has (which tests hold to the same marks).
+    enum class Scan { Widest, Sixteen };
+    explicit MboxSplitter(Scan scan = Scan::Widest) : scan_(scan) {}
+
     // The marks whose "From " ends within the pieces seen so far, in file order, appended to
     // marks. piece holds the file's bytes from where the piece before ended.
     void feed(std::string_view piece, std::vector<MboxMark>& marks);
 
 private:
+    Scan scan_;
     // The last bytes seen, whose marks need bytes of the next piece to be told; the file
     // starts as if after a line break.
     char carry_[8] = {'\n'};

@@ -31,9 +31,11 @@ void PrintTo(const Marks& marks, std::ostream* out) {
     for (uint64_t at : marks.quotes) *out << ' ' << at;
 }
 
-// The marks of the text fed in pieces of the given sizes (the last piece is the rest).
-Marks split(const std::string& text, const std::vector<std::size_t>& pieces) {
-    MboxSplitter splitter;
+// The marks of the text fed in pieces of the given sizes (the last piece is the rest), by
+// the widest scan the processor has, or by the one of 16 bytes.
+Marks split(const std::string& text, const std::vector<std::size_t>& pieces,
+            MboxSplitter::Scan scan = MboxSplitter::Scan::Widest) {
+    MboxSplitter splitter(scan);
     std::vector<MboxMark> marks;
     std::size_t at = 0;
     for (std::size_t size : pieces) {
@@ -67,6 +69,7 @@ TEST(MboxSplit, MessagesStartAtFromLinesOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(split(c.text, {}), c.expected);
+        EXPECT_EQ(split(c.text, {}, MboxSplitter::Scan::Sixteen), c.expected);
         // Cut anywhere into two pieces, into three, or fed a byte at a time: the same marks.
         for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
             EXPECT_EQ(split(c.text, {cut}), c.expected) << "cut at " << cut;
@@ -77,12 +80,14 @@ TEST(MboxSplit, MessagesStartAtFromLinesOnly) {
 }
 
 TEST(MboxSplit, LongTextsAreScannedWholeInEveryPosition) {
-    // The scan tests sixteen bytes at a time: a From line at every place within such a run,
-    // and at the run's edges, is found.
-    for (std::size_t padding = 0; padding < 40; ++padding) {
+    // The scans test sixteen or thirty-two bytes at a time: a From line at every place within
+    // such a run, and at the run's edges, is found.
+    for (std::size_t padding = 0; padding < 80; ++padding) {
         const std::string text = "From a\n" + std::string(padding, 'x') + "\nFrom b\n" + std::string(padding, 'y') + ">From c";
         const uint64_t second = 7 + padding + 1;
-        EXPECT_EQ(split(text, {}), (Marks{{0, second}, {second + 7 + padding}})) << padding;
+        const Marks expected{{0, second}, {second + 7 + padding}};
+        EXPECT_EQ(split(text, {}), expected) << padding;
+        EXPECT_EQ(split(text, {}, MboxSplitter::Scan::Sixteen), expected) << padding;
     }
 }
 
