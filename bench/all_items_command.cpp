@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
     platform::mountDeviceFiles(device + "/files");
     platform::mountPimStore({{device + "/contacts"}, {device + "/calendar"}, {device + "/tasks"}});
-    platform::mountMessageStores(device + "/mail");
+    platform::mountMessageStores(platform::messageStoresIn(device + "/mail"));
     pimLogon();
 
     char16_t query[kQueryUnits] = {};

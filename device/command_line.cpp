@@ -9,7 +9,7 @@ const std::vector<SubfolderOption> subfolderOptions = {
     {"--contacts", "contacts", "the contacts: *.vcf files and address books"},
     {"--calendar", "calendar", "the appointments: *.ics files and calendars"},
     {"--tasks", "tasks", "the tasks: *.ics files and calendars"},
-    {"--mail", "mail", "the message stores: one Maildir per subfolder"},
+    {"--mail", "mail", "the mail: a Maildir, mbox folder or Thunderbird profile, or a folder of them"},
 };
 
 namespace {

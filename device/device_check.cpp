@@ -100,34 +100,55 @@ bool isTextMessageStore(const std::string& name) {
     return name.size() == 3 && (name[0] | 0x20) == 's' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 's';
 }
 
+// Where a folder of the store is, as the report names it: the store's name, then the path in it.
+std::string placeInStore(const std::string& store, const std::string& relative, bool folder) {
+    return escaped(relative.empty() ? store + "/" : store + "/" + relative + (folder ? "/" : ""));
+}
+
+std::size_t appendStore(std::string& text, const platform::mailstore::StoreCheck& store) {
+    using platform::mailstore::FolderFormat;
+    const std::string& name = store.source.name;
+    if (isTextMessageStore(name)) {
+        text += "  store \"" + escaped(name) + "\": not searched (the device's text messages)\n";
+        return 0;
+    }
+    text += "  store \"" + escaped(name) + "\" (" + store.kind + ")\n";
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < store.folders.size(); ++k) {
+        const auto& folder = store.folders[k];
+        const std::string line = std::string("    ") + kFolderNames[k] + ": ";
+        // A folder is a Maildir, an mbox file, or missing: named as a Maildir++ dot folder in a
+        // store of Maildirs, as a file in a store of mbox files.
+        const bool maildir = folder.format == FolderFormat::Maildir ||
+                             (folder.format == FolderFormat::Missing && folder.subdirectory.starts_with("."));
+        const std::string where = placeInStore(name, folder.subdirectory, maildir);
+        if (folder.format == FolderFormat::Missing) {
+            text += line + where + " (missing: empty)\n";
+            continue;
+        }
+        text += line + where + ", " + counted(folder.messages, "message", "messages");
+        if (folder.expunged > 0)
+            text += " (and " + counted(folder.expunged, "message", "messages") +
+                    " deleted in Thunderbird, not yet compacted away: not searched)";
+        text += "\n";
+        total += folder.messages;
+        for (const auto& message : folder.unreadable)
+            text += "    passed over: " + where + escaped(message) + " (unreadable)\n";
+    }
+    for (const auto& entry : store.entries)
+        text += std::string(entry.mailFolder ? "    not searched: " : "    passed over: ") + escaped(name + "/" + entry.name) +
+                " (" + entry.reason + ")\n";
+    return total;
+}
+
 std::size_t appendMail(std::string& text, const std::string& mailDir) {
     std::size_t total = 0;
-    const auto stores = platform::mailstore::checkMailFolder(mailDir);
-    for (const auto& store : stores) {
-        if (isTextMessageStore(store.name)) {
-            text += "  store \"" + escaped(store.name) + "\": not searched (the device's text messages)\n";
-            continue;
-        }
-        if (!store.isMaildir) {
-            text += "  passed over: " + escaped(store.name) + "/ (not a Maildir: no cur/ or new/ in it)\n";
-            continue;
-        }
-        text += "  store \"" + escaped(store.name) + "\"\n";
-        for (std::size_t k = 0; k < store.folders.size(); ++k) {
-            const auto& folder = store.folders[k];
-            std::string line = std::string("    ") + kFolderNames[k] + ": ";
-            const std::string where = escaped(folder.subdirectory.empty() ? store.name + "/"
-                                                                         : store.name + "/" + folder.subdirectory + "/");
-            if (!folder.exists) {
-                text += line + where + " (missing: empty)\n";
-                continue;
-            }
-            text += line + where + ", " + counted(folder.messages, "message", "messages") + "\n";
-            total += folder.messages;
-            for (const auto& name : folder.unreadable)
-                text += "    passed over: " + where + escaped(name) + " (unreadable)\n";
-        }
-        for (const auto& name : store.notSearched) text += "    not searched: " + escaped(store.name + "/" + name) + "/\n";
+    const platform::mailstore::MailCheck check = platform::mailstore::checkMailFolder(mailDir);
+    auto passedOver = check.passedOver.begin();
+    for (std::size_t i = 0; i <= check.stores.size(); ++i) {
+        for (; passedOver != check.passedOver.end() && passedOver->storesBefore == i; ++passedOver)
+            text += "  passed over: " + escaped(passedOver->name) + " (" + passedOver->reason + ")\n";
+        if (i < check.stores.size()) total += appendStore(text, check.stores[i]);
     }
     return total;
 }

@@ -65,7 +65,7 @@ void compareWithGMime(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::string mail = [] {
         const std::string folder = fuzzing::scratchFolder() + "/mail";
-        platform::mountMessageStores(folder);
+        platform::mountMessageStores({{"Store", folder + "/Store"}});
         return folder;
     }();
     checkLightReaderAgrees(std::string_view(reinterpret_cast<const char*>(data), size));

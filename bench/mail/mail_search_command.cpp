@@ -1,5 +1,6 @@
-// Runs one email search over a host folder mounted as the device's mail folder and prints
-// how many messages it found, so that it can be timed from outside against other tools.
+// Runs one email search over a host folder mounted as the device's mail folder (a folder of
+// stores, or one store: a Maildir, a folder of mbox files) and prints how many messages it
+// found, so that it can be timed from outside against other tools.
 //
 //   quarrix-mail-search QUERY MAILDIR [--body] [--match-case]
 #include <cstdio>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--match-case") == 0) searchOptions.matchCase = 1;
         else return 2;
     }
-    platform::mountMessageStores(argv[2]);
+    platform::mountMessageStores(platform::messageStoresIn(argv[2]));
     char16_t query[30] = {};
     for (std::size_t i = 0; argv[1][i] != 0 && i + 1 < 30; ++i) query[i] = static_cast<unsigned char>(argv[1][i]);
     searchMessages(query);

@@ -15,24 +15,11 @@
 #include "platform/linux/directory_stream.h"
 #include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/mailstore/folder_kind.h"
 #include "platform/owners.h"
 #include "platform/time.h"
 
 namespace platform::mailstore {
-
-// The five folders of a store, in the order the stores hand out their entry ids.
-enum class FolderKind { Inbox, Outbox, Drafts, Sent, Deleted };
-constexpr std::size_t kFolderCount = 5;
-
-// The folders of a store taken as its five folders, in FolderKind order, with one listing of
-// the store; each relative to the store ("" for the store's root, "[Gmail]/Sent Mail" for a
-// nested one, spelt as on the host): the first name of that kind's list (see
-// maildir_layout.cpp) that is a Maildir there. When none is, the root for the Inbox and the
-// list's first name for the others, a folder that holds nothing.
-std::array<std::string, kFolderCount> folderSubdirectories(const std::string& storeDir);
-// The kind of a relative folder name of those lists (in any letter case), false for a name
-// that is none of them: only these folders are ever opened.
-bool folderKindOf(const std::string& subdirectory, FolderKind& kind);
 
 // Whether the path is a folder, links followed.
 bool isDirectory(const std::string& path);
@@ -41,7 +28,9 @@ bool isMaildir(const std::string& folderDir);
 // The host path of a folder relative to its store ("" for the store folder itself).
 std::string storeFolderPath(const std::string& storeDir, const std::string& subdirectory);
 
-// The names of the subfolders of the mail folder (followed when they are links).
+// The names of a folder's entries without "." and "..", in byte order; none when it cannot be read.
+std::vector<std::string> folderEntryNames(const std::string& dir);
+// The names of the subfolders of a folder (followed when they are links), in byte order.
 std::vector<std::string> listStoreNames(const std::string& mailDir);
 
 // The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
@@ -61,7 +50,7 @@ private:
 
 MessageList listFolderMessages(const std::string& folderDir);
 
-// MSGFLAG_* bits of a message from its Maildir info flags and its folder.
+// MSGFLAG_* bits of a message from its Maildir info flags and its folder (folderMessageFlags).
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
 
 // A name that can stand as one path component under the mail folder.

@@ -1,4 +1,4 @@
-// The entry points: initialisation, log-on and the mount of the mail folder.
+// The entry points: initialisation, log-on and the mount of the stores.
 #include <mutex>
 #include <string>
 
@@ -11,16 +11,15 @@ namespace platform {
 namespace {
 
 std::mutex state;
-std::string mountedMailDir;
-bool mounted = false;
+mailstore::MessageStores mountedStores;  // null until mounted
 int initializations = 0;
 
 }  // namespace
 
-void mountMessageStores(const std::string& mailDir) {
+void mountMessageStores(std::vector<MessageStoreSource> stores) {
+    auto mounted = std::make_shared<const std::vector<MessageStoreSource>>(std::move(stores));
     std::lock_guard lock(state);
-    mountedMailDir = mailDir;
-    mounted = true;
+    mountedStores = std::move(mounted);
 }
 
 HRESULT MAPIInitialize(void*) {
@@ -39,8 +38,8 @@ HRESULT MAPILogonEx(uintptr_t, const char16_t*, const char16_t*, ULONG, IMAPISes
     *session = nullptr;
     std::lock_guard lock(state);
     if (initializations == 0) return MAPI_E_NOT_INITIALIZED;
-    if (!mounted) return MAPI_E_CALL_FAILED;
-    *session = new mailstore::Session(mountedMailDir);
+    if (mountedStores == nullptr) return MAPI_E_CALL_FAILED;
+    *session = new mailstore::Session(mountedStores);
     return S_OK;
 }
 

@@ -6,55 +6,35 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/linux/file_time.h"
+#include "platform/mailstore/lent_readings.h"
 #include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/mbox_listing.h"
 #include "platform/mailtext/header_block.h"
 
 namespace platform::mailstore {
 
 namespace {
 
-// The read-aheads lent by live tables, newest last. Every thread's tables lend here, so it
-// is read and written only under its lock; each thread takes only its own tables'.
-struct LentReadAhead {
-    std::string folderDir;
-    std::thread::id taker;
-    std::weak_ptr<FileReadAhead> readAhead;
-    const FileReadAhead* identity;
-};
-
-std::mutex lentLock;
-std::vector<LentReadAhead> lent;
-
-std::shared_ptr<FileReadAhead> lentReadAhead(std::string_view folderDir) {
-    const std::thread::id self = std::this_thread::get_id();
-    const std::lock_guard lock(lentLock);
-    for (auto it = lent.rbegin(); it != lent.rend(); ++it)
-        if (it->taker == self && it->folderDir == folderDir) return it->readAhead.lock();
-    return nullptr;
-}
+LentReadings<FileReadAhead> lentReadAheads;
 
 }  // namespace
 
 void lendReadAhead(std::string_view folderDir, const std::shared_ptr<FileReadAhead>& readAhead) {
-    const std::lock_guard lock(lentLock);
-    lent.push_back(LentReadAhead{std::string(folderDir), std::this_thread::get_id(), readAhead, readAhead.get()});
+    lentReadAheads.lend(folderDir, readAhead);
 }
 
-void withdrawReadAhead(const FileReadAhead& readAhead) {
-    const std::lock_guard lock(lentLock);
-    std::erase_if(lent, [&](const LentReadAhead& entry) { return entry.identity == &readAhead; });
-}
+void withdrawReadAhead(const FileReadAhead& readAhead) { lentReadAheads.withdraw(readAhead); }
 
 MessageFiles::~MessageFiles() { letGoOfHeldFile(); }
 
 void MessageFiles::wantWholeFiles(std::string_view folderDir) {
-    if (const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir))
+    if (const std::shared_ptr<FileReadAhead> readAhead = lentReadAheads.lent(folderDir))
         readAhead->setLimit(kMessageFileLimit);
+    if (const std::shared_ptr<MboxListing> listing = lentMboxListing(folderDir))
+        listing->readAhead.setLimit(kMessageFileLimit);
 }
 
 char* MessageFiles::reserve(std::size_t size) {
@@ -83,6 +63,7 @@ const LoadedFile* MessageFiles::loadedAs(const struct stat& info, const char* da
 
 void MessageFiles::letGoOfHeldFile() {
     file_ = LoadedFile{};
+    heldMbox_.reset();
     if (held_ != nullptr) {
         if (const std::shared_ptr<FileReadAhead> readAhead = heldFrom_.lock()) readAhead->giveBack(std::move(held_));
     }
@@ -105,7 +86,7 @@ const LoadedFile* MessageFiles::read(const std::string& path, std::size_t limit)
 
 const LoadedFile* MessageFiles::load(std::string_view folderDir, const std::string& path) {
     letGoOfHeldFile();
-    const std::shared_ptr<FileReadAhead> readAhead = lentReadAhead(folderDir);
+    const std::shared_ptr<FileReadAhead> readAhead = lentReadAheads.lent(folderDir);
     const std::size_t limit = readAhead != nullptr ? readAhead->limit() : kMessageFileLimit;
     if (readAhead != nullptr) {
         if (std::unique_ptr<ReadAheadFile> taken = readAhead->take(path)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mailstore/entry_ids.h"
 #include "platform/readahead/file_read_ahead.h"
 #include "platform/time.h"
 
@@ -27,6 +28,8 @@ struct LoadedFile {
     bool shortened = false;    // read only as far as a header needs, not as far as it could be
     bool hasWriteTime = false;
     FILETIME writeTime{};      // UTC
+    bool markedRead = false;   // an mbox message its mail program has marked read
+    std::size_t fromLine = 0;  // an mbox message's From line, which is the file's, not the message's: not in bytes
 };
 
 // While a folder's contents table lives, it lends its read-ahead for the files of that folder:
@@ -58,7 +61,16 @@ public:
     // The same, read now and as far as kMessageFileLimit, whatever a read-ahead's limit.
     const LoadedFile* loadWhole(const std::string& path);
 
-    // A body is wanted in folderDir: from now on its files are read as far as kMessageFileLimit.
+    // The message of the mbox file at path that was listed at position: taken from the
+    // reading the file's contents table lends when that holds it, else read from the file (as
+    // far as kMessageFileLimit) where it is now, which position then tells (mbox_find.h). Null
+    // when the file no longer holds it. Its body's From quoting is undone.
+    const LoadedFile* loadMbox(const std::string& path, MboxPosition& position);
+    // The same, read from the file now.
+    const LoadedFile* loadMboxWhole(const std::string& path, MboxPosition& position);
+
+    // A body is wanted in folderDir (or the mbox file): from now on its messages are read as
+    // far as kMessageFileLimit.
     void wantWholeFiles(std::string_view folderDir);
 
     // The buffer's file when it is still the one of that load, else null.
@@ -68,6 +80,7 @@ private:
     char* reserve(std::size_t size);
     const LoadedFile* read(const std::string& path, std::size_t limit);
     const LoadedFile* loadedAs(const struct stat& info, const char* data, std::size_t size, std::size_t limit);
+    const LoadedFile* readMbox(const std::string& path, MboxPosition& position, std::size_t limit);
     void letGoOfHeldFile();
 
     std::unique_ptr<char[]> data_;
@@ -78,6 +91,8 @@ private:
     // load when that is still there (else simply freed: the buffer is the file's own).
     std::unique_ptr<ReadAheadFile> held_;
     std::weak_ptr<FileReadAhead> heldFrom_;
+    // The block (or copy) of an mbox reading the loaded message lies in.
+    std::shared_ptr<const void> heldMbox_;
 };
 
 }  // namespace platform::mailstore

@@ -3,6 +3,8 @@
 // it loads.
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/linux/store_module.h"
 #include "platform/mailstore/message_store_module.h"
@@ -16,7 +18,7 @@ struct Pending {
     std::mutex mutex;
     // Read and written only with mutex held.
     bool loaded = false;
-    std::optional<std::string> mailDir;
+    std::optional<std::vector<MessageStoreSource>> stores;
 };
 
 Pending& pending() {
@@ -31,7 +33,7 @@ const mailstore::MessageStoreEntryPoints* module() {
         Pending& state = pending();
         std::lock_guard lock(state.mutex);
         state.loaded = true;
-        if (loaded != nullptr && state.mailDir) loaded->mountMessageStores(*state.mailDir);
+        if (loaded != nullptr && state.stores) loaded->mountMessageStores(std::move(*state.stores));
         return loaded;
     }();
     return entryPoints;
@@ -49,16 +51,16 @@ const mailstore::MessageStoreEntryPoints* loadedModule() {
 
 }  // namespace
 
-void mountMessageStores(const std::string& mailDir) {
+void mountMessageStores(std::vector<MessageStoreSource> stores) {
     {
         Pending& state = pending();
         std::lock_guard lock(state.mutex);
         if (!state.loaded) {
-            state.mailDir = mailDir;
+            state.stores = std::move(stores);
             return;
         }
     }
-    if (const mailstore::MessageStoreEntryPoints* stores = module()) stores->mountMessageStores(mailDir);
+    if (const mailstore::MessageStoreEntryPoints* loaded = module()) loaded->mountMessageStores(std::move(stores));
 }
 
 HRESULT MAPIInitialize(void* init) {
@@ -90,9 +92,9 @@ void FreeProws(SRowSet* rows) {
 
 namespace mailstore {
 
-std::vector<StoreCheck> checkMailFolder(const std::string& mailDir) {
+MailCheck checkMailFolder(const std::string& mailDir) {
     const MessageStoreEntryPoints* stores = module();
-    return stores != nullptr ? stores->checkMailFolder(mailDir) : std::vector<StoreCheck>{};
+    return stores != nullptr ? stores->checkMailFolder(mailDir) : MailCheck{};
 }
 
 }  // namespace mailstore

@@ -11,14 +11,14 @@
 namespace platform::mailstore {
 
 struct MessageStoreEntryPoints {
-    void (*mountMessageStores)(const std::string& mailDir);
+    void (*mountMessageStores)(std::vector<MessageStoreSource> stores);
     HRESULT (*initialize)(void* init);
     void (*uninitialize)();
     HRESULT (*logonEx)(uintptr_t uiParam, const char16_t* profileName, const char16_t* password, ULONG flags,
                        IMAPISession** session);
     void (*freeBuffer)(void* buffer);
     void (*freeProws)(SRowSet* rows);
-    std::vector<StoreCheck> (*checkMailFolder)(const std::string& mailDir);
+    MailCheck (*checkMailFolder)(const std::string& mailDir);
 };
 
 constexpr const char* kMessageStoreModuleFile = "quarrix-message-store.so";

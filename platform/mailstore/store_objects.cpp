@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/linux/ascii_text.h"
+#include "platform/mailstore/mbox_contents_table.h"
 #include "platform/mailstore/message_file.h"
 #include "platform/mailtext/body_stream.h"
 #include "platform/mailtext/header_block.h"
@@ -30,12 +32,12 @@ using mailtext::utf16FromUtf8;
 
 namespace {
 
-std::string storeDir(const std::string& mailDir, const std::string& store) { return mailDir + "/" + store; }
-
-std::string folderDir(const std::string& mailDir, const EntryTarget& target) {
+// The host path of a folder (or of a Maildir message's folder) of a mounted store.
+std::string folderDir(const MessageStores& stores, const EntryTarget& target) {
+    const std::string& store = (*stores)[target.store].folder;
     std::string dir;
-    dir.reserve(mailDir.size() + target.store.size() + target.folder.size() + target.message.size() + 3);
-    dir.append(mailDir).append("/").append(target.store);
+    dir.reserve(store.size() + target.folder.size() + target.message.size() + 2);
+    dir.append(store);
     if (!target.folder.empty()) dir.append("/").append(target.folder);
     return dir;
 }
@@ -45,9 +47,10 @@ bool holdsBlankLine(std::string_view bytes) {
     return bytes.find("\n\n") != std::string_view::npos || bytes.find("\n\r\n") != std::string_view::npos;
 }
 
-// Every entry id an object is asked to open must be one of ours.
-bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& target) {
-    return decodeEntryId(bytes, size, target) && target.kind == kind;
+// Every entry id an object is asked to open must be one of ours, naming a mounted store.
+bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, const MessageStores& stores, EntryTarget& target) {
+    return decodeEntryId(bytes, size, target) && target.store < stores->size() &&
+           (target.kind == kind || (kind == EntryKind::Message && target.kind == EntryKind::MboxMessage));
 }
 
 }  // namespace
@@ -68,11 +71,11 @@ HRESULT Session::GetMsgStoresTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
     if (loggedOff_) return MAPI_E_CALL_FAILED;
     std::vector<std::vector<Property>> rows;
-    for (const std::string& name : listStoreNames(mailDir_)) {
+    for (uint32_t i = 0; i < stores_->size(); ++i) {
         EntryTarget target;
-        target.store = name;
+        target.store = i;
         rows.push_back({binaryProperty(PR_ENTRYID, encodeEntryId(target)),
-                        textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))});
+                        textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8((*stores_)[i].name.c_str()))});
     }
     *table = new PropertyTable(std::move(rows), {PR_ENTRYID, PR_DISPLAY_NAME_W});
     return S_OK;
@@ -83,9 +86,9 @@ HRESULT Session::OpenMsgStore(uintptr_t, ULONG cbEntryId, const uint8_t* entryId
     *store = nullptr;
     if (loggedOff_) return MAPI_E_CALL_FAILED;
     EntryTarget target;
-    if (!decodeAs(EntryKind::Store, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
-    if (::access(storeDir(mailDir_, target.store).c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
-    *store = new Store(mailDir_, target.store);
+    if (!decodeAs(EntryKind::Store, cbEntryId, entryId, stores_, target)) return MAPI_E_INVALID_ENTRYID;
+    if (::access((*stores_)[target.store].folder.c_str(), R_OK | X_OK) != 0) return MAPI_E_NOT_FOUND;
+    *store = new Store(stores_, target.store);
     return S_OK;
 }
 
@@ -94,8 +97,8 @@ HRESULT Session::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG
     *out = nullptr;
     if (loggedOff_) return MAPI_E_CALL_FAILED;
     EntryTarget target;
-    if (!decodeAs(EntryKind::Message, cbEntryId, entryId, target)) return MAPI_E_INVALID_ENTRYID;
-    Message* message = Message::open(mailDir_, target, files_);
+    if (!decodeAs(EntryKind::Message, cbEntryId, entryId, stores_, target)) return MAPI_E_INVALID_ENTRYID;
+    Message* message = Message::open(stores_, target, files_);
     if (message == nullptr) return MAPI_E_NOT_FOUND;
     if (objectType != nullptr) *objectType = MAPI_MESSAGE;
     *out = message;
@@ -109,18 +112,19 @@ HRESULT Session::Logoff(uintptr_t, ULONG, ULONG) {
 
 // --- Store
 
-Store::Store(std::string mailDir, std::string name) : mailDir_(std::move(mailDir)), name_(std::move(name)) {
+Store::Store(MessageStores stores, uint32_t index) : stores_(std::move(stores)), index_(index) {
+    const MessageStoreSource& source = (*stores_)[index_];
     EntryTarget self;
-    self.store = name_;
+    self.store = index_;
     properties_.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(self)));
-    properties_.push_back(textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name_.c_str())));
+    properties_.push_back(textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(source.name.c_str())));
     const ULONG folderTags[kFolderCount] = {PR_CE_IPM_INBOX_ENTRYID, PR_IPM_OUTBOX_ENTRYID, PR_CE_IPM_DRAFTS_ENTRYID,
                                             PR_IPM_SENTMAIL_ENTRYID, PR_IPM_WASTEBASKET_ENTRYID};
-    std::array<std::string, kFolderCount> taken = folderSubdirectories(storeDir(mailDir_, name_));
+    std::array<std::string, kFolderCount> taken = folderSubdirectories(source.folder);
     for (std::size_t i = 0; i < kFolderCount; ++i) {
         EntryTarget folder;
         folder.kind = EntryKind::Folder;
-        folder.store = name_;
+        folder.store = index_;
         folder.folder = std::move(taken[i]);
         properties_.push_back(binaryProperty(folderTags[i], encodeEntryId(folder)));
     }
@@ -139,21 +143,24 @@ HRESULT Store::OpenEntry(ULONG cbEntryId, const uint8_t* entryId, ULONG, ULONG* 
     if (out == nullptr) return MAPI_E_INVALID_PARAMETER;
     *out = nullptr;
     EntryTarget target;
-    if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, target) || target.store != name_)
+    if (!decodeAs(EntryKind::Folder, cbEntryId, entryId, stores_, target) || target.store != index_)
         return MAPI_E_INVALID_ENTRYID;
     if (objectType != nullptr) *objectType = MAPI_FOLDER;
-    *out = new Folder(mailDir_, std::move(target));
+    *out = new Folder(stores_, std::move(target));
     return S_OK;
 }
 
 // --- Folder
 
-Folder::Folder(std::string mailDir, EntryTarget target) : mailDir_(std::move(mailDir)), target_(std::move(target)) {}
+Folder::Folder(MessageStores stores, EntryTarget target) : stores_(std::move(stores)), target_(std::move(target)) {}
 
 HRESULT Folder::GetProps(const SPropTagArray* tags, ULONG, ULONG* count, SPropValue** props) {
-    // The host folder's own name: its last part, without the dot of a Maildir++ folder.
+    // The host folder's own name: its last part, without the dot of a Maildir++ folder (or the
+    // ".mbox" of an exported mbox file).
     std::string name = target_.folder.substr(target_.folder.rfind('/') + 1);
     if (!name.empty() && name[0] == '.') name.erase(0, 1);
+    if (name.size() > 5 && linux_host::equalsIgnoringCase(std::string_view(name).substr(name.size() - 5), ".mbox"))
+        name.resize(name.size() - 5);
     if (name.empty()) name = "Inbox";
     return getProps({binaryProperty(PR_ENTRYID, encodeEntryId(target_)),
                      textProperty(PR_DISPLAY_NAME_W, utf16FromUtf8(name.c_str()))},
@@ -167,7 +174,12 @@ HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
 
 HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
-    std::string dir = folderDir(mailDir_, target_);
+    std::string dir = folderDir(stores_, target_);
+    // A folder is a Maildir, or else an mbox file (or nothing, and lists nothing either way).
+    if (!isDirectory(dir)) {
+        *table = new MboxContentsTable(target_, dir);
+        return S_OK;
+    }
     MessageList messages = listFolderMessages(dir);
     *table = new ContentsTable(target_, std::move(messages), std::move(dir));
     return S_OK;
@@ -219,39 +231,52 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const std::string& mailDir, const EntryTarget& target,
+Message* Message::open(const MessageStores& stores, const EntryTarget& target,
                        const std::shared_ptr<MessageFiles>& files) {
-    std::string path = folderDir(mailDir, target);  // with room for the message's name
+    FolderKind folder = FolderKind::Inbox;
+    folderKindOf(target.folder, folder);
+    std::string path = folderDir(stores, target);  // with room for a Maildir message's name
     const std::size_t folderDirSize = path.size();
-    path.append("/").append(target.message);
-    const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
-    if (file == nullptr) return nullptr;
-    if (file->shortened && !holdsBlankLine(file->bytes)) {
-        // A header longer than what was read of the file.
-        file = files->loadWhole(path);
+    Message* message = nullptr;
+    if (target.kind == EntryKind::MboxMessage) {
+        MboxPosition position = target.mbox;  // where the message is now
+        const LoadedFile* file = files->loadMbox(path, position);
+        if (file != nullptr && file->shortened && !holdsBlankLine(file->bytes)) file = files->loadMboxWhole(path, position);
         if (file == nullptr) return nullptr;
+        message = fromHeader(*file, target, folderMessageFlags(folder) | (file->markedRead ? MSGFLAG_READ : 0));
+        message->mbox_ = position;
+        message->isMbox_ = true;
+    } else {
+        path.append("/").append(target.message);
+        const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
+        // A header longer than what was read of the file.
+        if (file != nullptr && file->shortened && !holdsBlankLine(file->bytes)) file = files->loadWhole(path);
+        if (file == nullptr) return nullptr;
+        message = fromHeader(*file, target, messageFlags(target.message, folder));
     }
-    const std::size_t headerSize = headerBlockSize(file->bytes);
-    const std::string_view block = file->bytes.substr(0, headerSize);
+    message->files_ = files;
+    message->path_ = std::move(path);
+    message->folderDirSize_ = folderDirSize;
+    return message;
+}
+
+Message* Message::fromHeader(const LoadedFile& file, const EntryTarget& target, uint32_t flags) {
+    const std::size_t headerSize = headerBlockSize(file.bytes);
+    const std::string_view block = file.bytes.substr(0, headerSize);
     const HeaderFields fields = scanHeaderFields(block);
     MessageHeaders headers;  // moved from as the properties are made
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 
     auto* message = new Message();
-    message->files_ = files;
-    message->path_ = std::move(path);
-    message->folderDirSize_ = folderDirSize;
-    message->loaded_ = file->generation;
+    message->loaded_ = file.generation;
     auto& p = message->properties_;
     p.reserve(5);
     p.push_back(binaryProperty(PR_ENTRYID, encodeEntryId(target)));
     if (headers.hasSubject) p.push_back(textProperty(PR_SUBJECT_W, std::move(headers.subject)));
     if (headers.hasSender) p.push_back(textProperty(PR_SENDER_EMAIL_ADDRESS_W, std::move(headers.sender)));
     if (headers.hasTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, headers.deliveryTime));
-    else if (file->hasWriteTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, file->writeTime));
-    FolderKind folder = FolderKind::Inbox;
-    folderKindOf(target.folder, folder);
-    p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(messageFlags(target.message, folder))));
+    else if (file.hasWriteTime) p.push_back(timeProperty(PR_MESSAGE_DELIVERY_TIME, file.writeTime));
+    p.push_back(longProperty(PR_MESSAGE_FLAGS, static_cast<LONG>(flags)));
     PropertyRows recipients;
     recipients.reserve(headers.recipients.size());
     for (Recipient& recipient : headers.recipients) {
@@ -280,11 +305,18 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     files->wantWholeFiles(ownFolderDir());
     const LoadedFile* file = files->loaded(loaded_);
     if (file == nullptr || file->shortened) {
-        file = files->loadWhole(path_);
+        // An mbox message is found again where it is now (never another in its place).
+        file = isMbox_ ? files->loadMboxWhole(path_, mbox_) : files->loadWhole(path_);
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }
-    IStream* stream = openBodyStream(MessageStart{file->bytes, file->complete}, path_);
+    MessageStart start{file->bytes, file->complete};
+    if (isMbox_) {
+        start.offset = mbox_.offset + file->fromLine;
+        start.length = mbox_.length - file->fromLine;
+        start.fromQuoted = true;
+    }
+    IStream* stream = openBodyStream(start, path_);
     if (stream == nullptr) return MAPI_E_NOT_FOUND;
     *out = stream;
     return S_OK;

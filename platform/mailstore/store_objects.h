@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/mailstore/entry_ids.h"
+#include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "platform/mailstore/message_file.h"
 #include "platform/mailstore/prop_values.h"
 #include "platform/mailtext/counted.h"
@@ -16,14 +18,16 @@
 
 namespace platform::mailstore {
 
+// The mounted stores, as a session found them when it started.
+using MessageStores = std::shared_ptr<const std::vector<MessageStoreSource>>;
+
 // GetProps over a fixed set of properties.
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
                  SPropValue** props);
 
 class Session final : public Counted<IMAPISession> {
 public:
-    explicit Session(std::string mailDir)
-        : mailDir_(std::move(mailDir)), files_(std::make_shared<MessageFiles>()) {}
+    explicit Session(MessageStores stores) : stores_(std::move(stores)), files_(std::make_shared<MessageFiles>()) {}
     HRESULT GetMsgStoresTable(ULONG flags, IMAPITable** table) override;
     HRESULT OpenMsgStore(uintptr_t uiParam, ULONG cbEntryId, const uint8_t* entryId, ULONG flags,
                          IMsgStore** store) override;
@@ -32,14 +36,14 @@ public:
     HRESULT Logoff(uintptr_t uiParam, ULONG flags, ULONG reserved) override;
 
 private:
-    std::string mailDir_;
+    MessageStores stores_;
     std::shared_ptr<MessageFiles> files_;
     bool loggedOff_ = false;
 };
 
 class Store final : public Counted<IMsgStore> {
 public:
-    Store(std::string mailDir, std::string name);
+    Store(MessageStores stores, uint32_t index);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
@@ -47,26 +51,27 @@ public:
                       IUnknown** out) override;
 
 private:
-    std::string mailDir_;
-    std::string name_;
+    MessageStores stores_;
+    uint32_t index_;
     std::vector<Property> properties_;
 };
 
 class Folder final : public Counted<IMAPIFolder> {
 public:
-    Folder(std::string mailDir, EntryTarget target);
+    Folder(MessageStores stores, EntryTarget target);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
                          IUnknown** out) override;
     HRESULT GetContentsTable(ULONG flags, IMAPITable** table) override;
 
 private:
-    std::string mailDir_;
+    MessageStores stores_;
     EntryTarget target_;
 };
 
-// A folder's contents: one row per message, each with its entry id. While it lives, it lends
-// its read-ahead for the files of its folder (lendReadAhead).
+// A Maildir folder's contents: one row per message, each with its entry id. While it lives, it
+// lends its read-ahead for the files of its folder (lendReadAhead). An mbox folder's are
+// mbox_contents_table.h.
 class ContentsTable final : public Counted<IMAPITable> {
 public:
     // Reads the messages ahead, in table order, from folderDir.
@@ -90,8 +95,8 @@ private:
 
 class Message final : public Counted<IMessage> {
 public:
-    // Reads the message file's header; null when the file cannot be opened.
-    static Message* open(const std::string& mailDir, const EntryTarget& target,
+    // Reads the message's header; null when its file cannot be opened, or no longer holds it.
+    static Message* open(const MessageStores& stores, const EntryTarget& target,
                          const std::shared_ptr<MessageFiles>& files);
     HRESULT GetProps(const SPropTagArray* tags, ULONG flags, ULONG* count, SPropValue** props) override;
     HRESULT OpenProperty(ULONG tag, InterfaceId interface, ULONG interfaceOptions, ULONG flags,
@@ -100,12 +105,17 @@ public:
 
 private:
     Message() = default;
+    // Its properties from the header of the file loaded.
+    static Message* fromHeader(const LoadedFile& file, const EntryTarget& target, uint32_t flags);
+    // The Maildir folder, or the mbox file, whose reading may hold the message.
     std::string_view ownFolderDir() const { return std::string_view(path_).substr(0, folderDirSize_); }
 
     // The session's files while it lives; a message kept after its session reads on its own.
     std::weak_ptr<MessageFiles> files_;
-    std::string path_;
+    std::string path_;               // the Maildir message's file, or the mbox file
     std::size_t folderDirSize_ = 0;  // path_ starts with the folder's
+    bool isMbox_ = false;
+    MboxPosition mbox_;              // where the mbox message was last found
     uint64_t loaded_ = 0;            // the load of the files' buffer that read this message
     std::vector<Property> properties_;
     std::shared_ptr<const PropertyRows> recipients_;

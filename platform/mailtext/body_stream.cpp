@@ -18,6 +18,8 @@
 #include "platform/mailtext/base64_decoder.h"
 #include "platform/mailtext/body_form.h"
 #include "platform/mailtext/counted.h"
+#include "platform/mailtext/from_quoting.h"
+#include "platform/mailtext/from_quoting_filter.h"
 #include "platform/mailtext/gmime_setup.h"
 #include "platform/mailtext/gobject_ptr.h"
 #include "platform/mailtext/header_block.h"
@@ -370,13 +372,14 @@ private:
     std::size_t offset_ = 0;  // bytes of them already handed out
 };
 
-// The text part of a message parsed by GMime from stream, or null.
-IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
+// The text part of a message parsed by GMime from stream, or null. A stream that cannot seek
+// back (one filtered on its way) is read into the parts as they are parsed.
+IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, bool seekable = true) {
     GObjectPtr<GMimeMessage> message;
     {
         GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));  // refers to stream
         // Parts refer to the stream instead of being copied, so a large attachment stays on disk.
-        g_mime_parser_set_persist_stream(parser.get(), TRUE);
+        g_mime_parser_set_persist_stream(parser.get(), seekable ? TRUE : FALSE);
         message.reset(g_mime_parser_construct_message(parser.get(), nullptr));
     }
     if (message == nullptr) return nullptr;
@@ -408,17 +411,64 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
 }
 
-// The header given, then what follows `rest` in the stream.
-GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& stream,
-                                   std::size_t rest) {
+// The header given, then the file's bytes from `start` to `end` (-1: its end).
+GObjectPtr<GMimeStream> withHeader(const std::string& header, const GObjectPtr<GMimeStream>& file, gint64 start,
+                                   gint64 end) {
     GObjectPtr<GMimeStream> joined(g_mime_stream_cat_new());
     const GObjectPtr<GMimeStream> head(g_mime_stream_mem_new_with_buffer(header.data(), header.size()));  // copied
-    const GObjectPtr<GMimeStream> tail(
-        g_mime_stream_substream(stream.get(), static_cast<gint64>(rest), -1));  // refers to stream
+    const GObjectPtr<GMimeStream> tail(g_mime_stream_substream(file.get(), start, end));  // refers to file
     // The joined stream takes references of its own to both.
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), head.get());
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(joined.get()), tail.get());
     return joined;
+}
+
+// The stream with the From quoting undone as it is read. A header line never starts with
+// "From ", so the filter may see the header too.
+GObjectPtr<GMimeStream> unquoted(const GObjectPtr<GMimeStream>& stream) {
+    GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(stream.get()));  // takes a reference of its own
+    const GObjectPtr<GMimeFilter> unquoting(newFromUnquotingFilter());
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), unquoting.get());
+    return filtered;
+}
+
+// What reading a message's bytes in its file once, as the parser will read them, tells.
+struct FileReading {
+    bool sameHeader = true;  // a range of the file still starts with the header loaded
+    bool hazardous = false;  // nested deeper than the parser may see (recursion_guard.h)
+    bool unquoted = false;   // its body held From quoting, now undone
+};
+
+FileReading readThrough(int fd, const MessageStart& file, std::size_t headerSize) {
+    FileReading reading;
+    const bool whole = file.length == MessageStart::kWholeFile;
+    const uint64_t end = whole ? UINT64_MAX : file.offset + file.length;
+    RecursionHazardScan scan;
+    FromUnquoting unquoting;
+    char chunk[64 * 1024];
+    for (uint64_t at = whole ? 0 : file.offset, seen = 0; !scan.hazardous() && at < end;) {
+        const ssize_t got =
+            ::pread(fd, chunk, static_cast<std::size_t>(std::min<uint64_t>(sizeof chunk, end - at)), static_cast<off_t>(at));
+        if (got <= 0) break;
+        at += static_cast<uint64_t>(got);
+        std::string_view piece(chunk, static_cast<std::size_t>(got));
+        if (seen < headerSize) {
+            const std::string_view head = piece.substr(0, headerSize - seen);
+            if (!whole && head != file.bytes.substr(seen, head.size())) {
+                reading.sameHeader = false;
+                return reading;
+            }
+            scan.feed(head);
+            piece.remove_prefix(head.size());
+            seen += head.size();
+        }
+        seen += piece.size();
+        scan.feed(file.fromQuoted ? unquoting.feed(piece) : piece);
+    }
+    if (file.fromQuoted) scan.feed(unquoting.finish());
+    reading.hazardous = scan.hazardous();
+    reading.unquoted = unquoting.undidAny();
+    return reading;
 }
 
 }  // namespace
@@ -455,17 +505,22 @@ IStream* openParsedBodyStream(const MessageStart& file, const std::string& path)
     }
     linux_host::UniqueFd fd = linux_host::openRegularFile(path);
     if (!fd.valid()) return nullptr;
-    RecursionHazardScan scan;
-    char chunk[64 * 1024];
-    for (ssize_t got; !scan.hazardous() && (got = read(fd.get(), chunk, sizeof chunk)) > 0;)
-        scan.feed(std::string_view(chunk, static_cast<std::size_t>(got)));
-    if (scan.hazardous() || lseek(fd.get(), 0, SEEK_SET) != 0) return nullptr;
-    ensureGMime();
-    GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
     std::string header;
     std::size_t rest = 0;
-    if (headerForParser(file.bytes, header, rest)) stream = withHeader(header, stream, rest);
-    return parsedBodyStream(std::move(stream));
+    const bool repaired = headerForParser(file.bytes, header, rest);
+    const FileReading reading = readThrough(fd.get(), file, repaired ? rest : headerExtent(file.bytes, file.bytes.size()).size);
+    if (!reading.sameHeader || reading.hazardous) return nullptr;
+    ensureGMime();
+    GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
+    const bool whole = file.length == MessageStart::kWholeFile;
+    const auto start = static_cast<gint64>(whole ? 0 : file.offset);
+    const gint64 end = whole ? -1 : static_cast<gint64>(file.offset + file.length);
+    if (repaired) stream = withHeader(header, stream, start + static_cast<gint64>(rest), end);
+    else if (!whole) stream.reset(g_mime_stream_substream(stream.get(), start, end));  // refers to the file's stream
+    // Quoting is rare in a message too large to load: its parts are then held in memory, as
+    // a filtered stream cannot seek back.
+    if (reading.unquoted) stream = unquoted(stream);
+    return parsedBodyStream(std::move(stream), !reading.unquoted);
 }
 
 }  // namespace platform::mailtext

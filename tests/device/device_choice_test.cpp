@@ -107,14 +107,15 @@ TEST(DeviceCheckTest, ListsWhatEveryKindHoldsAndWhatIsPassedOver) {
                        "tasks: " + root + "/tasks\n"
                        "  1 file, 1 task\n"
                        "mail: " + root + "/mail\n"
-                       "  store \"Home\"\n"
+                       "  store \"Home\" (Maildir++)\n"
                        "    Inbox: Home/, 2 messages\n"
                        "    Outbox: Home/.Outbox/ (missing: empty)\n"
                        "    Drafts: Home/.Drafts/ (missing: empty)\n"
                        "    Sent: Home/.Sent/, 1 message\n"
                        "    Deleted Items: Home/.Trash/ (missing: empty)\n"
-                       "    not searched: Home/.Archive/\n"
-                       "  passed over: notes/ (not a Maildir: no cur/ or new/ in it)\n"
+                       "    not searched: Home/.Archive/ (a Maildir, not one of the five folders)\n"
+                       "  passed over: notes/ (no Inbox, Outbox, Drafts, Sent or Deleted Items in it, as a Maildir or an "
+                       "mbox file)\n"
                        "  store \"sms\": not searched (the device's text messages)\n"
                        "  3 messages in the five folders of every store\n"
                        "Every search reads what is listed above.\n");
@@ -174,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A name cannot break the report's lines or reach the terminal as a control.
         CheckStatusCase{"a passed-over file with controls in its name", {{"contacts/red\x1b[31m\tx\n.vcf", "x"}}, 1,
                         "  passed over: red\\x1b[31m\\tx\\n.vcf (no vCard in it)"},
-        CheckStatusCase{"a store with no Maildir", {{"mail/Home/readme.txt", "x"}}, 1,
-                        "  passed over: Home/ (not a Maildir: no cur/ or new/ in it)"},
+        CheckStatusCase{"a store with no mail folder", {{"mail/Home/readme.txt", "x"}}, 1,
+                        "  passed over: Home/ (no Inbox, Outbox, Drafts, Sent or Deleted Items in it, as a Maildir or "
+                        "an mbox file)"},
         CheckStatusCase{"one file", {{"files/a.txt", ""}}, 0, "  1 file, 0 subfolders"},
         CheckStatusCase{"one contact", {{"contacts/a.vcf", vcard("c1", "Ana")}}, 0, "  1 file, 1 contact"},
         CheckStatusCase{"one message", {{"mail/Home/new/1.M1P1.h", kMessage}}, 0, "    Inbox: Home/, 1 message"}));

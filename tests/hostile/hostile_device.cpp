@@ -170,6 +170,22 @@ void HostileDevice::buildMail() const {
     t.file(store + ".Drafts/cur/10.unreadable:2,D", message("hostile draft", "\nbody\n"), kFixedTime);
     require(chmod(t.hostPath(store + ".Drafts/cur/10.unreadable:2,D").c_str(), 0) == 0, "chmod a message");
     t.folder(store + "tmp");
+
+    // A store of mbox files: a From line every few bytes, a run of quote marks no piece of a
+    // reading holds, a header line longer than any load, zero bytes and lone carriage returns;
+    // a FIFO and an unreadable file under the five folders' names; and an Inbox that the churn
+    // grows and cuts while the searches read it.
+    const std::string box = "mail/HostileBox/";
+    std::string inbox = "From a\n" + message("hostile mbox plain", "\nhostile body\n>From the top\n") + "\n";
+    for (int i = 0; i < 20000; ++i) inbox += "From \n";
+    inbox += "From b\nSubject: hostile quotes\n\n" + std::string(1 << 20, '>') + "From x\n";
+    inbox += "From c\nSubject: hostile long\nX-Long: " + std::string(600 << 10, 'h') + "\n\nhostile\n";
+    inbox += std::string("From d\rSubject: hostile\0cr\r\rbody\r", 32) + "\nFrom e\n";
+    t.file(box + "Trash", inbox, kFixedTime);
+    t.fifo(box + "Sent");
+    t.file(box + "Drafts", "From f\n" + message("hostile locked draft", "\nbody\n"), kFixedTime);
+    require(chmod(t.hostPath(box + "Drafts").c_str(), 0) == 0, "chmod an mbox");
+    t.symlink(box + "Inbox", "../../" + std::string(kChurnFolder) + "/hostile.mbox");
 }
 
 void HostileDevice::startChurn() {
@@ -179,11 +195,17 @@ void HostileDevice::startChurn() {
         const std::string growing = folder + "/hostile growing.htm";
         const int fd = open(growing.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         const std::string chunk(4096, 'g');
+        // An mbox as a mail program appends to it and compacts it; its messages match no search
+        // of the sweep, whose rows must stay the same from one run to the next.
+        const int mbox = open((folder + "/hostile.mbox").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const std::string delivery = "From m\nSubject: growing mbox\n\n" + std::string(3000, 'm') + "\n\n";
         for (unsigned n = 0; churning_.load(); ++n) {
             if (fd >= 0 && n % 64 == 0) {
                 if (ftruncate(fd, 0) != 0) break;
             }
             if (fd >= 0 && write(fd, chunk.data(), chunk.size()) < 0) break;
+            if (mbox >= 0 && n % 50 == 0 && ftruncate(mbox, 0) != 0) break;
+            if (mbox >= 0 && write(mbox, delivery.data(), n % 7 == 0 ? delivery.size() / 2 : delivery.size()) < 0) break;
             const std::string vanishing = folder + "/hostile vanishing " + std::to_string(n % 8) + ".doc";
             if (n % 2 == 0) {
                 const int v = open(vanishing.c_str(), O_WRONLY | O_CREAT, 0644);
@@ -194,6 +216,7 @@ void HostileDevice::startChurn() {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         if (fd >= 0) close(fd);
+        if (mbox >= 0) close(mbox);
     });
 }
 

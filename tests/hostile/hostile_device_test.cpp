@@ -47,6 +47,7 @@ TEST_F(HostileDeviceTest, EverySearchAndOpeningEndsAndChangesNothingWhileFilesGr
     EXPECT_EQ(rowsHolding(files, "hostile deep.doc"), 1);
     EXPECT_TRUE(anyRowHolds(sweep.rows[kHelp], "hostile giant.htm"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kEmail], "hostile plain"));
+    EXPECT_TRUE(anyRowHolds(sweep.rows[kEmail], "hostile mbox plain"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kContact], "Hostile,Whole"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kContact], "Hostile,Soft"));
     EXPECT_TRUE(anyRowHolds(sweep.rows[kAppointment], "hostile meeting"));
@@ -91,6 +92,7 @@ TEST_F(HostileDeviceTest, UnreadableFoldersAndFilesGiveNothingToAReaderWithoutPr
     EXPECT_TRUE(anyRowHolds(sweep.rows[kFileName], "hostile report.doc"));
     EXPECT_FALSE(anyRowHolds(sweep.rows[kFileName], "hostile inside.doc"));
     EXPECT_FALSE(anyRowHolds(sweep.rows[kEmail], "hostile draft"));
+    EXPECT_FALSE(anyRowHolds(sweep.rows[kEmail], "hostile locked draft"));
 }
 
 // The device check reads every file the searches would, and what a reader without privileges
@@ -108,7 +110,10 @@ TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
                              "\n  passed over: hostile fifo.vcf (not a regular file)\n",
                              "\n  passed over: hostile locked/ (unreadable folder)\n",
                              "\n  passed over: hostile-unreadable.ics (unreadable)\n",
-                             "\n    passed over: Hostile/.Drafts/cur/10.unreadable:2,D (unreadable)\n"})
+                             "\n    passed over: Hostile/.Drafts/cur/10.unreadable:2,D (unreadable)\n",
+                             "\n    passed over: HostileBox/Drafts (cannot be read: Permission denied)\n",
+                             "\n    passed over: HostileBox/Sent (not a regular file)\n",
+                             "\n    Deleted Items: HostileBox/Trash, 20005 messages\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 

@@ -17,8 +17,10 @@ MailFolder::MailFolder() {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     root_ = std::filesystem::path(pattern) / "mail";
     std::filesystem::create_directories(root_);
-    mountMessageStores(root_.string());
+    mount();
 }
+
+void MailFolder::mount() const { mountMessageStores(messageStoresIn(root_.string())); }
 
 MailFolder::~MailFolder() {
     std::error_code ignored;
@@ -32,10 +34,14 @@ std::filesystem::path MailFolder::add(const std::string& store, const std::strin
     std::ofstream(path, std::ios::binary) << content;
     const utimbuf times{modified, modified};
     ::utime(path.c_str(), &times);
+    mount();
     return path;
 }
 
-void MailFolder::addStore(const std::string& store) { std::filesystem::create_directories(root_ / store); }
+void MailFolder::addStore(const std::string& store) {
+    std::filesystem::create_directories(root_ / store);
+    mount();
+}
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Maildirs written by the tests into a temporary device mail folder, and a reader that walks
+// Message stores written by the tests into a temporary device mail folder, and a reader that walks
 // the stores through the MAPI operations as any caller would.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
                               const std::string& content, std::time_t modified = kFixedTime);
     // An empty store folder, for stores without messages.
     void addStore(const std::string& store);
+    // Mounts the stores the mail folder holds now as the device's (add and addStore do).
+    void mount() const;
 
 private:
     std::filesystem::path root_;

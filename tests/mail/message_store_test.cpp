@@ -183,8 +183,10 @@ TEST(MessageStores, EntryIdsOutsideTheMailFolderAreRefused) {
     const MapiInitialization mapi;
     ObjectPtr<IMAPISession> session;
     ASSERT_EQ(MAPILogonEx(0, nullptr, nullptr, 0, session.put()), S_OK);
-    for (const std::string& id : {std::string("QXE1S\0..\0\0", 10), std::string("QXE1M\0s\0\0cur/../../x", 21),
-                                  std::string("QXE1M\0s\0.Sent/..\0cur/1.x", 24), std::string("garbage")}) {
+    using namespace std::string_literals;
+    for (const std::string& id : {"QXE2S\0..\0\0"s, "QXE2S\0" "7\0\0"s, "QXE2M\0" "0\0\0cur/../../x"s,
+                                  "QXE2M\0" "0\0.Sent/..\0cur/1.x"s, "QXE2B\0" "0\0../Sent\0" "0-10-1"s,
+                                  "QXE2B\0" "0\0Sent\0zz"s, "garbage"s}) {
         ObjectPtr<IMsgStore> store;
         ObjectPtr<IUnknown> entry;
         ULONG type = 0;
@@ -194,6 +196,13 @@ TEST(MessageStores, EntryIdsOutsideTheMailFolderAreRefused) {
         EXPECT_NE(session->OpenEntry(static_cast<ULONG>(id.size()), bytes, 0, &type, entry.put()), S_OK);
         EXPECT_EQ(entry, nullptr);
     }
+    // The same form naming the message inside opens it.
+    const std::string inside = "QXE2M\0" "0\0\0cur/1.x"s;
+    ObjectPtr<IUnknown> entry;
+    ULONG type = 0;
+    EXPECT_EQ(session->OpenEntry(static_cast<ULONG>(inside.size()), reinterpret_cast<const uint8_t*>(inside.data()), 0,
+                                 &type, entry.put()),
+              S_OK);
     session->Logoff(0, 0, 0);
 }
 

@@ -18,7 +18,7 @@ using Subjects = std::vector<std::u16string>;
 class SampleMail : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::mountMessageStores(QUARRIX_SAMPLE_MAIL);
+        platform::mountMessageStores(platform::messageStoresIn(QUARRIX_SAMPLE_MAIL));
         searchOptions = startOptions();
     }
     void TearDown() override { releaseMessageHits(); }

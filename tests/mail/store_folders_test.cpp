@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mail_fixture.h"
-#include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/store_folders.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -83,8 +83,17 @@ TEST(StoreFolders, TheFolderTakenForEachKind) {
 TEST(StoreFolders, OnlyTheFiveAreNamedByEntryIds) {
     FolderKind kind = FolderKind::Inbox;
     for (const char* name : {".Junk", "Spam", "[Gmail]/All Mail", "Archive", "../Sent", "Sent/..", "[Gmail]", "Sent/cur",
-                             ".Sent/../../x"})
+                             ".Sent/../../x", "[Gmail].sbd/All Mail", "x.sbd/Sent", "..sbd/Sent", "Sent.msf", "Sent.sbd",
+                             "[Gmail].mbox/Trash"})
         EXPECT_FALSE(folderKindOf(name, kind)) << name;
+    // The same folders as Thunderbird nests them and as archive exports name their files.
+    const std::pair<const char*, FolderKind> named[] = {{"[Gmail].sbd/Sent Mail", FolderKind::Sent},
+                                                        {"[google mail].SBD/bin", FolderKind::Deleted},
+                                                        {"INBOX.sbd/Trash", FolderKind::Deleted},
+                                                        {"Inbox.mbox", FolderKind::Inbox},
+                                                        {"Unsent Messages", FolderKind::Outbox},
+                                                        {"postponed", FolderKind::Drafts}};
+    for (const auto& [name, expected] : named) EXPECT_TRUE(folderKindOf(name, kind) && kind == expected) << name;
 }
 
 TEST(StoreFolders, MessagesOfTheFoldersTakenAreFoundWithTheirFolders) {
