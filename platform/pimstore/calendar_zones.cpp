@@ -91,6 +91,9 @@ void CalendarZones::useFileZones(const std::string& timeZones) {
 }
 
 CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
+    // Blanks around a zone's name are no part of it: writers leave them in the TZID parameter,
+    // libical strips those at a VTIMEZONE's line end, and no zone is named with them.
+    tzid = trimmedValue(tzid);
     if (tzid.empty()) return nullptr;
     // A name the system knows means the system's zone: it knows every change of the zone's
     // rules, where the file's copy may hold only some, or none (older calendar programs wrote
@@ -131,7 +134,7 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             const char* name = icaltimezone_get_tzid(read->second->zone);
             // A name defined twice means its later definition, as a reader that keeps one
             // zone a name and reads the file in order takes it.
-            if (name != nullptr) byTzid_[name] = read->second.get();
+            if (name != nullptr) byTzid_[std::string(trimmedValue(name))] = read->second.get();
         }
     }
     const auto own = byTzid_.find(std::string(tzid));

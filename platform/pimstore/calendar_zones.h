@@ -1,7 +1,7 @@
 // The time zones that calendar files name, and the conversion of their times to the
 // device's local time. A zone is the system's zone of that TZID when the system knows the
 // name, else the file's own VTIMEZONE of that TZID; a TZID that is neither leaves the time as
-// written.
+// written. Names are compared without the blanks around them.
 #pragma once
 
 #include <cstddef>
