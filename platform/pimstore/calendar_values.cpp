@@ -86,7 +86,8 @@ void forEachProperty(std::string_view component, std::string& unfolded,
         std::string_view head = line.substr(0, colon);
         const std::string_view value = line.substr(colon + 1);
         const std::size_t semicolon = head.find(';');
-        std::string_view name = head.substr(0, semicolon);
+        // A blank before the ';' or ':' is no part of the name ("SUMMARY :text").
+        std::string_view name = trimmedValue(head.substr(0, semicolon));
         const std::string_view parameters =
             semicolon == std::string_view::npos ? std::string_view() : head.substr(semicolon);
         const std::size_t dot = name.rfind('.');
@@ -133,8 +134,9 @@ std::string_view parameterValue(std::string_view parameters, std::string_view na
 }
 
 std::string_view trimmedValue(std::string_view value) {
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!value.empty() && isSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
     return value;
 }
 

@@ -31,8 +31,9 @@ bool nameIs(std::string_view name, std::string_view expected);
 // The value of parameter `name` ("TZID"), its quotes removed; empty when it is not there.
 std::string_view parameterValue(std::string_view parameters, std::string_view name);
 
-// A value without the blanks around it, which a writer leaves after the colon or at the end
-// and no reader keeps.
+// A value without the white space around it, which a writer leaves after the colon or at
+// the end and no reader keeps: blanks, and the stray carriage returns, vertical tabs and form
+// feeds of broken line ends.
 std::string_view trimmedValue(std::string_view value);
 
 // A TEXT value with its escapes resolved: "\n" and "\N" a line break, "\," "\;" "\\" the

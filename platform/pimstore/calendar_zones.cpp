@@ -2,7 +2,9 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "platform/pimstore/component_chunks.h"
 
@@ -142,10 +144,27 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
 }
 
 int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
-    icaltimetype wall = icalWallTime(time);
-    // As UTC: the zone's offset at that wall time is what moves it.
-    icaltimezone_convert_time(&wall, zone->zone, icaltimezone_get_utc_timezone());
-    return wallSeconds(writtenTime(wall, WrittenTime{.utc = true}));
+    // A wall time that a change of the zone's offset repeats is its first occurrence, and one
+    // that the change skips is read with the offset in effect before it (RFC 5545); libical's
+    // own conversion takes the offset after the change for both. The offsets around a wall
+    // time are those a day before and after it.
+    const int64_t written = wallSeconds(time);
+    const int offsets[] = {offsetAt(zone, written - kSecondsPerDay), offsetAt(zone, written),
+                           offsetAt(zone, written + kSecondsPerDay)};
+    std::optional<int64_t> first;
+    int largest = offsets[0];
+    for (const int offset : offsets) {
+        largest = std::max(largest, offset);
+        if (offsetAt(zone, written - offset) == offset && (!first || written - offset < *first)) first = written - offset;
+    }
+    // Skipped: the earliest reading falls before the change, where the offset before it holds.
+    return first ? *first : written - offsetAt(zone, written - largest);
+}
+
+int CalendarZones::offsetAt(Zone* zone, int64_t seconds) {
+    icaltimetype utc = icalWallTime(fromWallSeconds(seconds, WrittenTime{}));
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone->zone, &utc, &daylight);
 }
 
 WrittenTime CalendarZones::fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like) {

@@ -40,6 +40,8 @@ private:
     Zone* find(std::string_view tzid);
     // Seconds since 1970 of a wall time in a zone.
     int64_t toEpoch(const WrittenTime& time, Zone* zone);
+    // The zone's offset from UTC, in seconds, at a point in time (seconds since 1970).
+    static int offsetAt(Zone* zone, int64_t seconds);
     WrittenTime fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like);
 
     std::string fileZones_;
