@@ -65,9 +65,4 @@ struct Duration {
 };
 std::optional<Duration> parseDuration(std::string_view value);
 
-// Days since 1 January 1970 of a day of the proleptic Gregorian calendar.
-int64_t daysFromCivil(int64_t year, int month, int day);
-// The day of a count of days since 1 January 1970.
-void civilFromDays(int64_t days, int& year, int& month, int& day);
-
 }  // namespace platform::pimstore

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/linux/civil_date.h"
 #include "platform/pimstore/component_chunks.h"
 
 namespace platform::pimstore {
@@ -17,10 +18,10 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr std::size_t kKeptFileZones = 256;
 
 // The days of 30 December 1899, day zero of the store's dates, since 1970.
-const int64_t kStoreEpochDays = daysFromCivil(1899, 12, 30);
+constexpr int64_t kStoreEpochDays = linux_host::daysFromCivil(1899, 12, 30);
 
 int64_t wallSeconds(const WrittenTime& time) {
-    return daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 +
+    return linux_host::daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 +
            time.second;
 }
 
@@ -32,7 +33,10 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
         rest += kSecondsPerDay;
         --days;
     }
-    civilFromDays(days, time.year, time.month, time.day);
+    const linux_host::CivilDate date = linux_host::civilFromDays(days);
+    time.year = static_cast<int>(date.year);
+    time.month = date.month;
+    time.day = date.day;
     time.hour = static_cast<int>(rest / 3600);
     time.minute = static_cast<int>(rest / 60 % 60);
     time.second = static_cast<int>(rest % 60);
@@ -186,7 +190,7 @@ bool CalendarZones::toStoreDate(const WrittenTime& time, std::string_view tzid, 
                                 parts.tm_min,         parts.tm_sec,     false,         false};
         }
     }
-    const int64_t days = daysFromCivil(local.year, local.month, local.day) - kStoreEpochDays;
+    const int64_t days = linux_host::daysFromCivil(local.year, local.month, local.day) - kStoreEpochDays;
     const double fraction = static_cast<double>(local.hour * 3600 + local.minute * 60 + local.second) /
                             static_cast<double>(kSecondsPerDay);
     // Before day zero the fraction still counts forward from the start of the day, so it is
