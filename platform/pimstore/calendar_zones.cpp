@@ -47,6 +47,11 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
 // folded to this width before it reads them (a reader unfolds them to the same lines).
 constexpr std::size_t kFoldWidth = 4096;
 
+struct ComponentFree {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using ComponentOwner = std::unique_ptr<icalcomponent, ComponentFree>;
+
 // The years libical converts between zones without trouble, and the store holds.
 bool convertible(const WrittenTime& time) { return time.year >= 100 && time.year <= 9999; }
 
@@ -119,19 +124,19 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             auto read = fromFiles_.find(text);
             if (read == fromFiles_.end()) {
                 auto zone = std::make_unique<Zone>();
-                if (icalcomponent* component = icalparser_parse_string(foldLongLines(text, kFoldWidth).c_str())) {
-                    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT &&
-                        icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY) != nullptr) {
-                        zone->zone = icaltimezone_new();
-                        zone->owned = true;
-                        // The zone owns the component from here on, also when it refuses it.
-                        if (icaltimezone_set_component(zone->zone, component) == 0) {
-                            icaltimezone_free(zone->zone, 1);
-                            zone->zone = nullptr;
-                            zone->owned = false;
-                        }
+                ComponentOwner component(icalparser_parse_string(foldLongLines(text, kFoldWidth).c_str()));
+                if (component != nullptr && icalcomponent_isa(component.get()) == ICAL_VTIMEZONE_COMPONENT &&
+                    icalcomponent_get_first_property(component.get(), ICAL_TZID_PROPERTY) != nullptr) {
+                    zone->zone = icaltimezone_new();
+                    zone->owned = true;
+                    // The zone takes the component only when it accepts it; a refused one
+                    // stays with its owner here.
+                    if (icaltimezone_set_component(zone->zone, component.get()) != 0) {
+                        component.release();
                     } else {
-                        icalcomponent_free(component);
+                        icaltimezone_free(zone->zone, 1);
+                        zone->zone = nullptr;
+                        zone->owned = false;
                     }
                 }
                 read = fromFiles_.emplace(std::move(text), std::move(zone)).first;
