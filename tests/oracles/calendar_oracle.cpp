@@ -155,9 +155,19 @@ icaltimetype addWallSeconds(icaltimetype wall, long long seconds) {
     return wall;
 }
 
-// The zone's offset from UTC at a point in time.
-int offsetAt(icaltimezone* zone, time_t instant) {
-    icaltimetype utc = icaltime_from_timet_with_zone(instant, 0, icaltimezone_get_utc_timezone());
+// A wall time as seconds since 1970, as if it were UTC.
+long long wallSeconds(const icaltimetype& wall) {
+    return (dayOf(wall.year, wall.month, wall.day) - dayOf(1970, 1, 1)).count() * 86400LL + wall.hour * 3600 +
+           wall.minute * 60 + wall.second;
+}
+
+// The zone's offset from UTC at a point in time (seconds since 1970).
+int offsetAt(icaltimezone* zone, long long instant) {
+    icaltimetype utc = icaltime_null_time();
+    utc.year = 1970;
+    utc.month = 1;
+    utc.day = 1;
+    utc = addWallSeconds(utc, instant);
     int daylight = 0;
     return icaltimezone_get_utc_offset_of_utc_time(zone, &utc, &daylight);
 }
@@ -165,18 +175,18 @@ int offsetAt(icaltimezone* zone, time_t instant) {
 // A wall time in a zone as a point in time, as RFC 5545 reads it: of the points with that
 // wall time the first, and a wall time the zone skips with the offset in effect before the
 // skip. (libical's own conversion takes the offset after a change for both.) The offsets
-// are those the zone has within a day of the wall time, looked at every quarter of an hour.
+// are those the zone has within a day of the wall time, looked at every three hours.
 time_t instantOf(const icaltimetype& wall, icaltimezone* zone) {
-    const time_t asUtc = icaltime_as_timet_with_zone(wall, icaltimezone_get_utc_timezone());
+    const long long asUtc = wallSeconds(wall);
     std::vector<int> offsets;
-    for (time_t at = asUtc - 86400; at <= asUtc + 86400; at += 900) offsets.push_back(offsetAt(zone, at));
-    std::optional<time_t> first;
+    for (long long at = asUtc - 86400; at <= asUtc + 86400; at += 3 * 3600) offsets.push_back(offsetAt(zone, at));
+    std::optional<long long> first;
     for (const int offset : offsets) {
         if (offsetAt(zone, asUtc - offset) == offset && (!first || asUtc - offset < *first)) first = asUtc - offset;
     }
-    if (first) return *first;
+    if (first) return static_cast<time_t>(*first);
     const int largest = *std::max_element(offsets.begin(), offsets.end());
-    return asUtc - offsetAt(zone, asUtc - largest);
+    return static_cast<time_t>(asUtc - offsetAt(zone, asUtc - largest));
 }
 
 // The end a DURATION gives: its days (and weeks) on the calendar, the same wall time; then
@@ -194,10 +204,9 @@ ReadTime addDuration(ReadTime start, const icaldurationtype& duration) {
         start.wall = addWallSeconds(start.wall, seconds);
         return start;
     }
-    const time_t instant = instantOf(start.wall, start.zone) + seconds;
-    icaltimetype moved = icaltime_from_timet_with_zone(instant, 0, start.zone);
-    moved.zone = nullptr;
-    start.wall = moved;
+    // As time that passes: from the point in time, back to the zone's wall time there.
+    const long long instant = static_cast<long long>(instantOf(start.wall, start.zone)) + seconds;
+    start.wall = addWallSeconds(start.wall, instant + offsetAt(start.zone, instant) - wallSeconds(start.wall));
     return start;
 }
 
@@ -220,7 +229,7 @@ bool toStoreDate(const ReadTime& time, double& out) {
     }
     if (wall.year < 100 || wall.year > 9999) return false;
     const time_t instant =
-        time.utc ? icaltime_as_timet_with_zone(wall, icaltimezone_get_utc_timezone()) : instantOf(wall, time.zone);
+        time.utc ? static_cast<time_t>(wallSeconds(wall)) : instantOf(wall, time.zone);
     std::tm parts{};
     if (localtime_r(&instant, &parts) == nullptr) return false;
     out = storeDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
