@@ -1,5 +1,6 @@
 #include "tests/oracles/calendar_differential.h"
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 
@@ -87,12 +88,31 @@ std::vector<std::string_view> sourcesOf(const FieldDifference& difference) {
     return {"DTEND", "DTSTART", "DURATION"};
 }
 
+// Whether one of the item's own lines that the field is read from passes `test`.
+template <typename Test>
+bool anySourceLine(const ComparedItem& item, const FieldDifference& difference, Test test) {
+    const std::vector<std::string_view> sources = sourcesOf(difference);
+    for (const RawProperty& property : item.lines) {
+        if (property.own && std::find(sources.begin(), sources.end(), property.name) != sources.end() && test(property))
+            return true;
+    }
+    return false;
+}
+
+// Whether one of the values the field is read from passes `test`.
+template <typename Test>
+bool anySourceValue(const ComparedItem& item, const FieldDifference& difference, Test test) {
+    return anySourceLine(item, difference,
+                         [&](const RawProperty& property) { return property.hasValue && test(std::string_view(property.value)); });
+}
+
 bool isTimeField(const FieldDifference& difference) {
     return difference.field == "Start" || difference.field == "End" || difference.field == "StartDate" ||
            difference.field == "DueDate";
 }
 
-// Whether some first value of the field's time properties is a written time, yet `fails`.
+// Whether the field is a date and some first value of its properties is a written time, yet
+// `fails`.
 bool someWrittenTime(const ComparedItem& item, const FieldDifference& difference,
                      bool (*fails)(int year, int month, int day, int hour, int minute, int second));
 
@@ -132,6 +152,7 @@ const std::regex kWrittenTime("[0-9]{8}(T[0-9]{6}[Zz]?)?");
 
 bool someWrittenTime(const ComparedItem& item, const FieldDifference& difference,
                      bool (*fails)(int year, int month, int day, int hour, int minute, int second)) {
+    if (!isTimeField(difference)) return false;
     for (std::string_view value : firstValues(item, difference)) {
         const std::string text(value);
         if (!std::regex_match(text, kWrittenTime)) continue;
@@ -151,6 +172,75 @@ bool noRealDayOrTime(int year, int month, int day, int hour, int minute, int sec
     if (month < 1 || month > 12 || day < 1) return true;
     if (day > (month == 2 && isLeapYear(year) ? 29 : kDays[month - 1])) return true;
     return hour > 23 || minute > 59 || second > 60;
+}
+
+// Whether a list has a comma that libical takes for an escaped one though it is not: one
+// right after an escaped backslash, or three characters after a backslash.
+bool hasCommaLibicalTakesForEscaped(std::string_view value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\') {
+            ++i;  // the escaped character
+            continue;
+        }
+        if (value[i] == ',' && ((i >= 1 && value[i - 1] == '\\') || (i >= 3 && value[i - 3] == '\\'))) return true;
+    }
+    return false;
+}
+
+// Whether a list has an empty item: two commas with nothing but blanks between, or one at
+// either end.
+bool hasEmptyItem(std::string_view value) {
+    std::string squeezed;
+    for (char c : value)
+        if (c != ' ' && c != '\t') squeezed += c;
+    return squeezed.empty() || squeezed.front() == ',' || squeezed.back() == ',' || squeezed.find(",,") != std::string::npos;
+}
+
+// Whether some parameter has no '=' outside quotes.
+bool hasParameterWithoutValue(std::string_view parameters) {
+    bool quoted = false, equals = true;
+    for (char c : parameters) {  // each parameter from its ';' on
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == ';') {
+            if (!equals) return true;
+            equals = false;
+        } else if (c == '=') {
+            equals = true;
+        }
+    }
+    return !equals;
+}
+
+// Whether a duration has a small letter, or a unit written twice.
+bool isDurationLibicalRefuses(std::string_view value) {
+    std::string seen;
+    bool inTime = false;
+    for (char c : value) {
+        if (std::islower(static_cast<unsigned char>(c))) return true;
+        if (c == 'T') inTime = true;
+        if (std::string_view("WDHMS").find(c) == std::string_view::npos) continue;
+        const std::string unit = std::string(1, c) + (inTime ? "t" : "");
+        if (seen.find(unit) != std::string::npos) return true;
+        seen += unit + " ";
+    }
+    return false;
+}
+
+// Whether a value has a run of more than nine digits.
+bool hasHugeNumber(std::string_view value) {
+    std::size_t run = 0;
+    for (char c : value) {
+        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        if (run > 9) return true;
+    }
+    return false;
+}
+
+// The first DURATION of the item passes `test`.
+bool firstDuration(const ComparedItem& item, bool (*test)(std::string_view)) {
+    const std::vector<std::string_view> values = valuesOf(item, "DURATION");
+    return !values.empty() && test(values.front());
 }
 
 // An escape that RFC 5545 does not define: a backslash before anything but a backslash, ';',
@@ -174,55 +264,33 @@ const std::vector<AcceptedRule> kRules = {
      "only a backslash that is not itself escaped escapes a comma; libical takes any comma right after a backslash "
      "(a\\\\,b) or three characters after one (a\\,b,c) for an escaped one and keeps the two categories as one",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (difference.field != "Categories") return false;
-         for (std::string_view value : valuesOf(item, "CATEGORIES")) {
-             for (std::size_t i = 0; i < value.size(); ++i) {
-                 if (value[i] == '\\') {
-                     ++i;  // the escaped character
-                     continue;
-                 }
-                 if (value[i] == ',' && ((i >= 1 && value[i - 1] == '\\') || (i >= 3 && value[i - 3] == '\\')))
-                     return true;
-             }
-         }
-         return false;
+         return difference.field == "Categories" && anySourceValue(item, difference, hasCommaLibicalTakesForEscaped);
      }},
     {"time with a digit missing or more",
      "a DATE or DATE-TIME is 8 digits, or 8, T and 6 with an optional Z; libical reads whatever digits it finds "
      "(19970701T13000Z is 13:00 floating to it); the store reads no time, as from any value that is not one",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (!isTimeField(difference)) return false;
-         for (const RawProperty& property : item.lines) {
-             if (!property.own || property.name == "DURATION" || !property.hasValue) continue;
-             for (std::string_view source : sourcesOf(difference)) {
-                 if (property.name == source && !std::regex_match(std::string(trimmedBlanks(property.value)), kWrittenTime))
-                     return true;
-             }
-         }
-         return false;
+         return isTimeField(difference) && anySourceLine(item, difference, [](const RawProperty& property) {
+                    return property.name != "DURATION" && property.hasValue &&
+                           !std::regex_match(std::string(trimmedBlanks(property.value)), kWrittenTime);
+                });
      }},
     {"day or time that does not exist",
      "20020100 or 20030303T545262Z names no day or no time; libical moves it to one that does (31 December 2001, "
      "a day and six hours later); the store reads no time",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         return isTimeField(difference) && someWrittenTime(item, difference, noRealDayOrTime);
+         return someWrittenTime(item, difference, noRealDayOrTime);
      }},
     {"year after 3000",
      "libical holds no time after the year 3000; the store's dates reach 9999",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         return isTimeField(difference) &&
-                someWrittenTime(item, difference, [](int year, int, int, int, int, int) { return year > 3000; });
+         return someWrittenTime(item, difference, [](int year, int, int, int, int, int) { return year > 3000; });
      }},
     {"line without a value",
      "a line with no ':' outside quotes has no value; libical makes its parameters the value, the store passes "
      "the line over and reads the next of its name",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         for (const RawProperty& property : item.lines) {
-             if (!property.own || property.hasValue) continue;
-             for (std::string_view source : sourcesOf(difference))
-                 if (property.name == source) return true;
-         }
-         return false;
+         return anySourceLine(item, difference, [](const RawProperty& property) { return !property.hasValue; });
      }},
     {"property written twice",
      "a start, end, due date or duration is written once; where it is written again after a first that cannot "
@@ -238,66 +306,31 @@ const std::vector<AcceptedRule> kRules = {
      "other escaped character into a blank and drops a backslash at the end; the store keeps the character, "
      "so the word stays whole and findable",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (isTimeField(difference)) return false;
-         for (std::string_view source : sourcesOf(difference))
-             for (std::string_view value : valuesOf(item, source))
-                 if (hasUndefinedEscape(value)) return true;
-         return false;
+         return !isTimeField(difference) && anySourceValue(item, difference, hasUndefinedEscape);
      }},
     {"empty categories",
      "in \"a,,b\" or \",a\" a category is empty; libical puts the second comma into the next category (\",b\"), "
      "the store leaves empty ones out",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (difference.field != "Categories") return false;
-         for (std::string_view value : valuesOf(item, "CATEGORIES")) {
-             std::string squeezed;
-             for (char c : value)
-                 if (c != ' ' && c != '\t') squeezed += c;
-             if (squeezed.empty() || squeezed.front() == ',' || squeezed.back() == ',' ||
-                 squeezed.find(",,") != std::string::npos)
-                 return true;
-         }
-         return false;
+         return difference.field == "Categories" && anySourceValue(item, difference, hasEmptyItem);
      }},
     {"parameter without a value",
      "in LOCATION;X;TZID=a:Hall the parameter X has no '='; libical loses its place and takes the rest for the "
      "value (TZID=a:Hall), the store reads the value after the ':'",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         for (const RawProperty& property : item.lines) {
-             if (!property.own) continue;
-             bool named = false;
-             for (std::string_view source : sourcesOf(difference)) named = named || property.name == source;
-             if (!named) continue;
-             // Each parameter from its ';' on: one without '=' outside quotes.
-             bool quoted = false, equals = true;
-             for (char c : property.parameters) {
-                 if (c == '"') quoted = !quoted;
-                 if (quoted) continue;
-                 if (c == ';') {
-                     if (!equals) return true;
-                     equals = false;
-                 } else if (c == '=') {
-                     equals = true;
-                 }
-             }
-             if (!equals) return true;
-         }
-         return false;
+         return anySourceLine(item, difference,
+                              [](const RawProperty& property) { return hasParameterWithoutValue(property.parameters); });
      }},
     {"property in a group",
      "a name with a group (ITEM1.SUMMARY), as vCards write them, is the property it names; libical knows no groups",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         for (const RawProperty& property : item.lines)
-             for (std::string_view source : sourcesOf(difference))
-                 if (property.own && property.grouped && property.name == source) return true;
-         return false;
+         return anySourceLine(item, difference, [](const RawProperty& property) { return property.grouped; });
      }},
     {"leap second",
      "a time at second 60 is read as the last second of its minute, so that it stays on its day; libical moves it "
      "into the next minute",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         return isTimeField(difference) &&
-                someWrittenTime(item, difference, [](int, int, int, int, int, int second) { return second == 60; });
+         return someWrittenTime(item, difference, [](int, int, int, int, int, int second) { return second == 60; });
      }},
     {"UTC written with a small z",
      "20060510T090000z can only mean UTC; libical reads no time from it",
@@ -311,20 +344,7 @@ const std::vector<AcceptedRule> kRules = {
      "a duration in small letters (p1d) or with a unit written twice (PT1H1H) is read for what it adds up to; "
      "libical reads no duration from it, so the item would end when it starts",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (difference.field != "End") return false;
-         const std::vector<std::string_view> values = valuesOf(item, "DURATION");
-         if (values.empty()) return false;
-         std::string seen;
-         bool inTime = false;
-         for (char c : values.front()) {
-             if (std::islower(static_cast<unsigned char>(c))) return true;
-             if (c == 'T') inTime = true;
-             if (std::string_view("WDHMS").find(c) == std::string_view::npos) continue;
-             const std::string unit = std::string(1, c) + (inTime ? "t" : "");
-             if (seen.find(unit) != std::string::npos) return true;
-             seen += unit + " ";
-         }
-         return false;
+         return difference.field == "End" && firstDuration(item, isDurationLibicalRefuses);
      }},
     {"END that names no component",
      "END: without a name closes nothing that can be told; libical closes the item there and loses the lines "
@@ -340,24 +360,14 @@ const std::vector<AcceptedRule> kRules = {
      "a value is text, and a quote in it is a character; libical does not split a list between quotes "
      "(\"a,b\" or a \"b,c\" d), the store splits it at every comma that is not escaped",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (difference.field != "Categories") return false;
-         for (std::string_view value : valuesOf(item, "CATEGORIES"))
-             if (value.find('"') != std::string_view::npos) return true;
-         return false;
+         return difference.field == "Categories" &&
+                anySourceValue(item, difference, [](std::string_view value) { return value.find('"') != value.npos; });
      }},
     {"duration past any calendar",
      "a duration of more than 2^40 days or seconds overflows libical's counts; the store takes it as no duration, "
      "so the item ends when it starts",
      [](const ComparedItem& item, const FieldDifference& difference) {
-         if (difference.field != "End") return false;
-         const std::vector<std::string_view> values = valuesOf(item, "DURATION");
-         if (values.empty()) return false;
-         std::size_t run = 0;
-         for (char c : values.front()) {
-             run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
-             if (run > 9) return true;
-         }
-         return false;
+         return difference.field == "End" && firstDuration(item, hasHugeNumber);
      }},
 };
 
