@@ -173,7 +173,8 @@ std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
     const auto year = digits(value.substr(0, 4));
     const auto month = digits(value.substr(4, 2));
     const auto day = digits(value.substr(6, 2));
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > linux_host::daysInMonth(*year, *month))
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
+        *day > linux_host::daysInMonth(*year, *month))
         return std::nullopt;
     time.year = *year;
     time.month = *month;

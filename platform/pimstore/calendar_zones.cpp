@@ -21,8 +21,8 @@ constexpr std::size_t kKeptFileZones = 256;
 constexpr int64_t kStoreEpochDays = linux_host::daysFromCivil(1899, 12, 30);
 
 int64_t wallSeconds(const WrittenTime& time) {
-    return linux_host::daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 +
-           time.second;
+    return linux_host::daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 +
+           time.minute * 60 + time.second;
 }
 
 WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
@@ -164,7 +164,8 @@ int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
     int largest = offsets[0];
     for (const int offset : offsets) {
         largest = std::max(largest, offset);
-        if (offsetAt(zone, written - offset) == offset && (!first || written - offset < *first)) first = written - offset;
+        const int64_t reading = written - offset;
+        if (offsetAt(zone, reading) == offset && (!first || reading < *first)) first = reading;
     }
     // Skipped: the earliest reading falls before the change, where the offset before it holds.
     return first ? *first : written - offsetAt(zone, written - largest);
