@@ -17,4 +17,10 @@ std::string hostPathOf(const char16_t* devicePath);
 // started, rather than reading them themselves: how a test sees that it takes part.
 std::size_t directoriesTakenFromReadAhead();
 
+// How many threads read directories ahead of a walk: one, and more once a directory has had
+// to wait for the disk (as the program runs); or all of them from the start, which the tests
+// use to show that many readers give the walk what one does.
+enum class DirectoryReaders { AsTheDiskNeeds, AllFromTheStart };
+void setDirectoryReaders(DirectoryReaders readers);
+
 }  // namespace platform

@@ -1,7 +1,8 @@
 // A depth-first walk through the file system lists the same entries in the same order
-// whether the directories come from the reader that works ahead of it or from the walk
-// itself: trees of many shapes, walks stopped early, subdirectories passed over. Every whole
-// walk takes some of its directories from the reader, or the test shows nothing.
+// whether the directories come from the readers that work ahead of it or from the walk
+// itself, with one reader (a warm cache) or all of them (as when the directories come from
+// the disk): trees of many shapes, walks stopped early, subdirectories passed over. Every
+// whole walk takes some of its directories from the readers, or the test shows nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,19 +92,24 @@ protected:
         return out;
     }
 
-    // Walks often enough for the reader and the walk to meet at many different points, once
-    // with the reader well ahead of the walk.
+    // Walks often enough for the readers and the walk to meet at many different points, once
+    // with the readers well ahead of the walk.
     void expectSameWalks(WalkRules rules = {}) const {
         const std::vector<std::string> want = expected(rules);
         ASSERT_FALSE(want.empty());
-        const std::size_t takenBefore = directoriesTakenFromReadAhead();
-        for (int run = 0; run < 20; ++run) {
-            rules.waitAtTheTop = run == 0;
-            ASSERT_EQ(walked(rules), want) << "run " << run;
+        for (const DirectoryReaders readers : {DirectoryReaders::AsTheDiskNeeds, DirectoryReaders::AllFromTheStart}) {
+            setDirectoryReaders(readers);
+            const std::size_t takenBefore = directoriesTakenFromReadAhead();
+            for (int run = 0; run < 20; ++run) {
+                rules.waitAtTheTop = run == 0;
+                ASSERT_EQ(walked(rules), want)
+                    << "run " << run << (readers == DirectoryReaders::AllFromTheStart ? " with every reader" : "");
+            }
+            if (rules.mostFiles == SIZE_MAX && !rules.skipEverySecondFolder) {
+                EXPECT_GT(directoriesTakenFromReadAhead(), takenBefore) << "the readers never took part";
+            }
         }
-        if (rules.mostFiles == SIZE_MAX && !rules.skipEverySecondFolder) {
-            EXPECT_GT(directoriesTakenFromReadAhead(), takenBefore) << "the reader never took part";
-        }
+        setDirectoryReaders(DirectoryReaders::AsTheDiskNeeds);
     }
 
     FixtureTree tree;
