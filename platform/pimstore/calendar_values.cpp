@@ -120,7 +120,11 @@ std::string_view parameterValue(std::string_view parameters, std::string_view na
             position = end;
         }
         if (nameIs(key, name)) {
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            // A quoted value is what the quotes hold; anything written after them is no part of it.
+            if (value.size() >= 2 && value.front() == '"') {
+                const std::size_t close = value.find('"', 1);
+                if (close != std::string_view::npos) value = value.substr(1, close - 1);
+            }
             return value;
         }
     }

@@ -28,7 +28,7 @@ void forEachProperty(std::string_view component, std::string& unfolded,
 
 bool nameIs(std::string_view name, std::string_view expected);
 
-// The value of parameter `name` ("TZID"), its quotes removed; empty when it is not there.
+// The value of parameter `name` ("TZID"), or what its quotes hold; empty when it is not there.
 std::string_view parameterValue(std::string_view parameters, std::string_view name);
 
 // A value without the white space around it, which a writer leaves after the colon or at

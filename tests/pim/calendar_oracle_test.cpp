@@ -106,6 +106,8 @@ const OracleCase kCases[] = {
      "Start", "2006-10-29 00:30:00", nullptr},
     {"a time the change to summer time skips: the offset before the change",
      "DTSTART;TZID=America/New_York:20060402T023000\r\n", "Start", "2006-04-02 07:30:00", nullptr},
+    {"a quoted TZID with more written after its quotes", "DTSTART;TZID=\"Custom Zone \"x=y:20060110T090000\r\n", "Start",
+     "2006-01-10 06:00:00", nullptr},
     {"a stray carriage return and form feed around a value", "LOCATION:\rHall\f\r\n", "Location", "Hall", nullptr},
 
     // The store's own rules.
