@@ -44,6 +44,14 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// A zone's name without the white space around it, which names no zone.
+std::string zoneName(std::string_view name) {
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!name.empty() && isSpace(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
+    return std::string(name);
+}
+
 std::string_view textOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
 // The first property of a kind, or null.
@@ -63,7 +71,7 @@ struct LibicalZones::Zones {
             if (tzid == nullptr) continue;
             ZoneOwner owned(icaltimezone_new());
             if (icaltimezone_set_component(owned.get(), icalcomponent_new_clone(zone.get())) == 0) continue;
-            zones_.emplace_back(std::string(trimmed(textOf(icalproperty_get_tzid(tzid)))), std::move(owned));
+            zones_.emplace_back(zoneName(textOf(icalproperty_get_tzid(tzid))), std::move(owned));
         }
     }
 
@@ -92,9 +100,9 @@ struct ReadTime {
 };
 
 // The zone a TZID names: the system's zone of that name when the system knows it, else the
-// file's own definition; names compared without the blanks around them.
+// file's own definition; names compared without the white space around them.
 icaltimezone* zoneNamed(std::string_view tzid, const FileZones& fileZones) {
-    const std::string name(trimmed(tzid));
+    const std::string name = zoneName(tzid);
     if (name.empty()) return nullptr;
     if (icaltimezone* system = icaltimezone_get_builtin_timezone(name.c_str())) return system;
     return fileZones.find(name);
