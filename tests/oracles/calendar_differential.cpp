@@ -196,18 +196,22 @@ bool hasEmptyItem(std::string_view value) {
     return squeezed.empty() || squeezed.front() == ',' || squeezed.back() == ',' || squeezed.find(",,") != std::string::npos;
 }
 
-// Whether some parameter has no '=' outside quotes.
-bool hasParameterWithoutValue(std::string_view parameters) {
+// Whether some parameter has no '=' outside quotes, or nothing before its '='.
+bool hasMalformedParameter(std::string_view parameters) {
     bool quoted = false, equals = true;
+    char before = 0;
     for (char c : parameters) {  // each parameter from its ';' on
         if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == ';') {
-            if (!equals) return true;
-            equals = false;
-        } else if (c == '=') {
-            equals = true;
+        if (!quoted) {
+            if (c == ';') {
+                if (!equals) return true;
+                equals = false;
+            } else if (c == '=' && !equals) {
+                if (before == ';') return true;
+                equals = true;
+            }
         }
+        before = c;
     }
     return !equals;
 }
@@ -314,12 +318,13 @@ const std::vector<AcceptedRule> kRules = {
      [](const ComparedItem& item, const FieldDifference& difference) {
          return difference.field == "Categories" && anySourceValue(item, difference, hasEmptyItem);
      }},
-    {"parameter without a value",
-     "in LOCATION;X;TZID=a:Hall the parameter X has no '='; libical loses its place and takes the rest for the "
-     "value (TZID=a:Hall), the store reads the value after the ':'",
+    {"parameter without a name or a value",
+     "in LOCATION;X;TZID=a:Hall the parameter X has no '=', in DTSTART;=a:20240505T070001 one has no name; "
+     "libical loses its place and takes the rest for the value (TZID=a:Hall), or drops the property, the store "
+     "reads the value after the ':'",
      [](const ComparedItem& item, const FieldDifference& difference) {
          return anySourceLine(item, difference,
-                              [](const RawProperty& property) { return hasParameterWithoutValue(property.parameters); });
+                              [](const RawProperty& property) { return hasMalformedParameter(property.parameters); });
      }},
     {"property in a group",
      "a name with a group (ITEM1.SUMMARY), as vCards write them, is the property it names; libical knows no groups",
