@@ -20,7 +20,7 @@ constexpr int kCommandOk = 1;
 std::u16string messageText;
 
 std::array<platform::ControlTemplate, 1> messageControls() {
-    return {platform::ControlTemplate{platform::ControlKind::Static, kMessageTextId, messageText.c_str(), 0,
+    return {platform::ControlTemplate{platform::ControlKind::Static, kMessageTextId, messageText.c_str(),
                                       platform::kStaticLeft, 0, 4, 4, 129, 150}};
 }
 

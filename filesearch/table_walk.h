@@ -39,7 +39,8 @@ template <typename Hit, typename Visit>
 void walkIntoTable(const char16_t* root, HitTable<Hit>& table, bool matchCase, Visit visit) {
     class Step final : public FileStep {
     public:
-        Step(HitTable<Hit>& table, bool matchCase, Visit& visit) : table_(table), matchCase_(matchCase), visit_(visit) {}
+        Step(HitTable<Hit>& table, bool matchCase, Visit& visit)
+            : table_(table), matchCase_(matchCase), visit_(visit) {}
 
         bool finished() const override { return table_.full(); }
 

@@ -1,6 +1,6 @@
 // Owners for the handles the platform interfaces hand out, so that every enumeration, open
-// file, message-store object, value array and row set is given back exactly once on every
-// path, whichever way a function leaves. The interfaces keep their shapes (raw pointers in,
+// file, batch of moves, message-store object, value array and row set is given back exactly
+// once on every path, whichever way a function leaves. The interfaces keep their shapes (raw pointers in,
 // raw pointers out); these wrap them where they are received:
 //
 //     platform::ObjectPtr<platform::IMAPITable> table;
@@ -16,6 +16,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/mapi.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -68,6 +69,12 @@ struct FileCloser {
     void operator()(OpenFile* file) const { closeFile(file); }
 };
 using FileOwner = Owner<OpenFile, FileCloser>;
+
+// A batch of control moves: applied, which ends it, once its owner goes.
+struct MovesApplier {
+    void operator()(MoveBatchObject* batch) const { applyMoves(batch); }
+};
+using MoveBatchOwner = Owner<MoveBatchObject, MovesApplier>;
 
 // A message-store object; one reference, given back with Release.
 struct ObjectReleaser {

@@ -32,6 +32,5 @@ Menu menuBarPopup(MenuBar bar, int softKeyCommand);
 // Popup items, addressed by command.
 bool insertMenuItem(Menu menu, int position, int command, const char16_t* text, bool greyed);
 bool removeMenuItem(Menu menu, int command);
-bool greyMenuItem(Menu menu, int command, bool greyed);
 
 }  // namespace platform

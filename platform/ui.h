@@ -16,9 +16,6 @@ namespace platform {
 struct WindowObject;
 using Window = WindowObject*;  // a dialog or one of its controls
 
-struct ImageObject;
-using Image = ImageObject*;
-
 struct MoveBatchObject;
 using MoveBatch = MoveBatchObject*;
 
@@ -32,8 +29,6 @@ constexpr uint32_t kStaticLeft = 0x0;
 constexpr uint32_t kStaticCenter = 0x1;
 constexpr uint32_t kStaticRight = 0x2;
 constexpr uint32_t kStaticAlignMask = 0x3;
-constexpr uint32_t kStaticIcon = 0x3;     // both lowest bits
-constexpr uint32_t kStaticBitmap = 0xE;   // bits 1 to 3
 
 constexpr uint32_t kEditMultiLine = 0x0004;
 constexpr uint32_t kEditAutoVerticalScroll = 0x0040;
@@ -66,8 +61,7 @@ constexpr int kNoControlId = -1;  // a control that no procedure addresses
 struct ControlTemplate {
     ControlKind kind;
     int id;
-    const char16_t* text;  // null when the text is a resource number
-    int resourceNumber;    // an icon or bitmap number; 0 when the text is a text
+    const char16_t* text;
     uint32_t style;
     uint32_t exStyle;
     int x, y, width, height;  // dialog units
@@ -144,8 +138,7 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
 // Ends the dialog: showDialog returns result once the current event has been handled.
 void endDialog(Window dialog, intptr_t result);
 
-// The number of the layout the dialog was created from or last laid out by.
-int dialogLayoutNumber(Window dialog);
+// Records the number of the layout the dialog was last laid out by.
 void setDialogLayoutNumber(Window dialog, int layout);
 
 // Raises the dialog above the others and gives the focus to its first control that takes it.
@@ -155,8 +148,6 @@ void bringToForeground(Window dialog);
 
 // The dialog's control with that id, or null.
 Window dialogItem(Window dialog, int id);
-
-ControlKind controlKind(Window control);
 
 // Writes the text into out (width units, terminator included), cut without splitting a
 // surrogate pair. Returns the units written.
@@ -168,16 +159,9 @@ int checkState(Window control);
 void setCheckState(Window control, int state);
 
 void enableControl(Window control, bool enabled);
-bool isControlEnabled(Window control);
 
 // Style bits as the layout gives them; statics take their alignment from them.
 void setControlStyle(Window control, uint32_t style, uint32_t exStyle);
-
-// Images of statics and buttons: returns the image it replaces (null if none).
-enum class ImageKind { Icon, Bitmap };
-Image loadImage(Instance instance, ImageKind kind, int number);  // null when there is none
-Image setControlImage(Window control, ImageKind kind, Image image);
-void destroyImage(Image image);
 
 // Combo boxes: entries and the selected one (-1: none).
 int comboInsert(Window control, int position, const char16_t* text);  // position -1: at the end

@@ -20,7 +20,7 @@ constexpr const char16_t* blurb =
     u"and other information stored in the phone.";
 
 constexpr ControlTemplate text(int id, const char16_t* t, int x, int y, int w, int h) {
-    return {ControlKind::Static, id, t, 0, style::label, 0, x, y, w, h};
+    return {ControlKind::Static, id, t, style::label, 0, x, y, w, h};
 }
 
 constexpr ControlTemplate square[] = {

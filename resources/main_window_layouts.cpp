@@ -14,13 +14,13 @@ using namespace style;
 constexpr uint32_t typeList = platform::kComboDropDown | platform::kStyleVerticalScroll | platform::kStyleTabStop;
 constexpr uint32_t resultList = platform::kListViewReport | platform::kStyleBorder | platform::kStyleTabStop;
 
-#define MAIN_WINDOW_CONTROLS(find, query, type, types, matchCase, results)                     \
-    {ControlKind::Static, kFindLabel, u"Find", 0, label, 0, find},                              \
-    {ControlKind::Edit, kQueryBox, u"", 0, lineEdit, 0, query},                                 \
-    {ControlKind::Static, kTypeLabel, u"Type", 0, label, 0, type},                              \
-    {ControlKind::ComboBox, kTypeList, u"", 0, typeList, 0, types},                             \
-    {ControlKind::CheckBox, kMatchCaseBox, u"Match Case", 0, checkBox, 0, matchCase},          \
-    {ControlKind::ListView, kResultList, u"", 0, resultList, 0, results}
+#define MAIN_WINDOW_CONTROLS(find, query, type, types, matchCase, results)                  \
+    {ControlKind::Static, kFindLabel, u"Find", label, 0, find},                             \
+    {ControlKind::Edit, kQueryBox, u"", lineEdit, 0, query},                                \
+    {ControlKind::Static, kTypeLabel, u"Type", label, 0, type},                             \
+    {ControlKind::ComboBox, kTypeList, u"", typeList, 0, types},                            \
+    {ControlKind::CheckBox, kMatchCaseBox, u"Match Case", checkBox, 0, matchCase},          \
+    {ControlKind::ListView, kResultList, u"", resultList, 0, results}
 
 #define R(x, y, w, h) x, y, w, h
 

@@ -15,13 +15,13 @@ constexpr uint32_t bodyBox = platform::kEditMultiLine | platform::kEditAutoVerti
                              platform::kStyleVerticalScroll | platform::kStyleTabStop;
 
 constexpr ControlTemplate label(int id, const char16_t* t, int x, int y, int w, int h) {
-    return {ControlKind::Static, id, t, 0, style::label, 0, x, y, w, h};
+    return {ControlKind::Static, id, t, style::label, 0, x, y, w, h};
 }
 constexpr ControlTemplate line(int id, int x, int y, int w, int h) {
-    return {ControlKind::Edit, id, u"", 0, plainLineEdit, 0, x, y, w, h};
+    return {ControlKind::Edit, id, u"", plainLineEdit, 0, x, y, w, h};
 }
 constexpr ControlTemplate body(int x, int y, int w, int h) {
-    return {ControlKind::Edit, kDetailBody, u"", 0, bodyBox, platform::kExStyleClientEdge, x, y, w, h};
+    return {ControlKind::Edit, kDetailBody, u"", bodyBox, platform::kExStyleClientEdge, x, y, w, h};
 }
 
 constexpr ControlTemplate square[] = {

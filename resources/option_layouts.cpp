@@ -14,23 +14,23 @@ using namespace style;
 constexpr const char16_t* includeLabel = u"Include in search:";
 
 constexpr ControlTemplate labelAt(int id, int x, int y, int w, int h) {
-    return {ControlKind::Static, id, includeLabel, 0, label, 0, x, y, w, h};
+    return {ControlKind::Static, id, includeLabel, label, 0, x, y, w, h};
 }
 constexpr ControlTemplate checkAt(int id, const char16_t* text, int x, int y, int w, int h,
                                   uint32_t boxStyle = checkBox) {
-    return {ControlKind::CheckBox, id, text, 0, boxStyle, 0, x, y, w, h};
+    return {ControlKind::CheckBox, id, text, boxStyle, 0, x, y, w, h};
 }
 constexpr ControlTemplate editAt(int id, int x, int y, int w, int h) {
-    return {ControlKind::Edit, id, u"", 0, lineEdit, 0, x, y, w, h};
+    return {ControlKind::Edit, id, u"", lineEdit, 0, x, y, w, h};
 }
 constexpr ControlTemplate choiceAt(int id, int x, int y, int w, int h) {
-    return {ControlKind::ComboBox, id, u"", 0, choiceList, 0, x, y, w, h};
+    return {ControlKind::ComboBox, id, u"", choiceList, 0, x, y, w, h};
 }
 constexpr ControlTemplate dateAt(int id, int x, int y, int w, int h) {
-    return {ControlKind::DatePicker, id, u"", 0, datePicker, 0, x, y, w, h};
+    return {ControlKind::DatePicker, id, u"", datePicker, 0, x, y, w, h};
 }
 constexpr ControlTemplate staticAt(int id, const char16_t* text, int x, int y, int w, int h) {
-    return {ControlKind::Static, id, text, 0, label, 0, x, y, w, h};
+    return {ControlKind::Static, id, text, label, 0, x, y, w, h};
 }
 
 // File options.
@@ -86,7 +86,7 @@ constexpr const char16_t* workSquare = u"Work information Company,work address,a
 constexpr const char16_t* emailWeb = u"Email and web page";
 constexpr uint32_t personalPortrait = platform::kButtonAutoThreeState | platform::kButtonMultiLine | platform::kStyleTabStop;
 constexpr ControlTemplate contactPortrait[] = {
-    {ControlKind::Static, 1044, includeLabel, 0, label, 0, 10, 6, 59, 10},
+    {ControlKind::Static, 1044, includeLabel, label, 0, 10, 6, 59, 10},
     checkAt(kContactPersonalBox, personal, 10, 19, 103, 25, personalPortrait),
     checkAt(kContactHomeBox, home, 10, 47, 95, 17, multiLineCheckBox),
     checkAt(kContactWorkBox, work, 10, 67, 101, 25, multiLineCheckBox),

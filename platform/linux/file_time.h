@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/linux/civil_date.h"
 #include "platform/time.h"
 
 namespace platform::linux_host {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
-// Seconds from 1 January 1601 to 1 January 1970 (369 years, 89 of them leap years).
-constexpr int64_t kUnixEpochSeconds = 11'644'473'600;
+// Seconds from 1 January 1601 to 1 January 1970.
+constexpr int64_t kUnixEpochSeconds = -daysFromCivil(1601, 1, 1) * 86'400;
 
 // The file time of a host time given as seconds and nanoseconds since 1970; false for a time
 // before 1601, which a file time cannot hold.

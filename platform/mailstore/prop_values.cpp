@@ -116,14 +116,19 @@ HRESULT setTableColumns(const SPropTagArray* asked, std::vector<ULONG>& columns)
 
 HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
 
+RowSetPtr newRowSet(std::size_t rows) {
+    RowSetPtr set(static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (rows == 0 ? 1 : rows) * sizeof(SRow))));
+    if (set != nullptr) set->aRow = reinterpret_cast<SRow*>(set.get() + 1);
+    return set;
+}
+
 HRESULT PropertyTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
     *rows = nullptr;
     const std::size_t left = rows_->size() - next_;
     const std::size_t taken = std::min<std::size_t>(left, static_cast<std::size_t>(rowCount));
-    auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (taken == 0 ? 1 : taken) * sizeof(SRow)));
+    RowSetPtr set = newRowSet(taken);
     if (set == nullptr) return MAPI_E_CALL_FAILED;
-    set->aRow = reinterpret_cast<SRow*>(set + 1);
     for (std::size_t i = 0; i < taken; ++i) {
         bool anyMissing = false;
         set->aRow[i].lpProps = buildPropArray((*rows_)[next_ + i], columns_.data(), columns_.size(), anyMissing);
@@ -131,7 +136,7 @@ HRESULT PropertyTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
         set->cRows = static_cast<ULONG>(i + 1);
     }
     next_ += taken;
-    *rows = set;
+    *rows = set.release();
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/mailtext/counted.h"
 #include "platform/mapi.h"
+#include "platform/owners.h"
 
 namespace platform::mailstore {
 
@@ -32,6 +33,10 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
                            bool& anyMissing);
 
 using PropertyRows = std::vector<std::vector<Property>>;
+
+// A row set with room for `rows` rows and none filled in yet (FreeProws frees those filled in
+// so far, counted by cRows, whichever way the filling ends); null when memory runs out.
+RowSetPtr newRowSet(std::size_t rows);
 
 // SetColumns of a table: the columns asked for, in their order, into columns.
 HRESULT setTableColumns(const SPropTagArray* asked, std::vector<ULONG>& columns);

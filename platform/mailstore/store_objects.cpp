@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "platform/linux/ascii_text.h"
 #include "platform/mailstore/mbox_contents_table.h"
@@ -213,9 +212,8 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
     *rows = nullptr;
     const std::size_t taken = std::min<std::size_t>(messages_.size() - next_, static_cast<std::size_t>(rowCount));
-    auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (taken == 0 ? 1 : taken) * sizeof(SRow)));
+    RowSetPtr set = newRowSet(taken);
     if (set == nullptr) return MAPI_E_CALL_FAILED;
-    set->aRow = reinterpret_cast<SRow*>(set + 1);
     // Each row's entry id is made as it is asked for, so that the table keeps only the names.
     for (std::size_t i = 0; i < taken; ++i, ++next_) {
         message_.message.assign(messages_[next_]);
@@ -225,7 +223,7 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
         set->aRow[i].cValues = static_cast<ULONG>(columns_.size());
         set->cRows = static_cast<ULONG>(i + 1);
     }
-    *rows = set;
+    *rows = set.release();
     return S_OK;
 }
 

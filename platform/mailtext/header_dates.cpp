@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/linux/ascii_text.h"
+#include "platform/linux/civil_date.h"
 #include "platform/linux/file_time.h"
 #include "platform/mailtext/gmime_setup.h"
 
@@ -19,18 +20,6 @@ bool toFileTime(int64_t unixSeconds, const char* text, FILETIME& utc) {
     if (unixSeconds == 0 && std::strstr(text, "1970") == nullptr) return false;
     return linux_host::fileTimeFromUnix(unixSeconds, 0, utc);
 }
-
-// Days from 1 January 1970 to the civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t year, int month, int day) {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 class Cursor {
 public:
@@ -102,7 +91,6 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     while (linux_host::isBlank(*text)) ++text;
     Cursor at(text);
     int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
@@ -142,9 +130,10 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         if (!at.letters(length) || !namedZone(at.here() - length, length, zoneMinutes)) return false;
     }
     if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
-    const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
-    if (year < 1970 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
-    unixSeconds = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
+    if (year < 1970 || day < 1 || day > linux_host::daysInMonth(year, month + 1) || hour > 23 || minute > 59 ||
+        second > 59)
+        return false;
+    unixSeconds = linux_host::daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
                   int64_t{zoneMinutes} * 60;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/linux/civil_date.h"
 #include "platform/pimstore/book_database.h"
 #include "platform/pimstore/calendar_values.h"
 #include "platform/pimstore/database_books.h"
@@ -101,10 +102,10 @@ void appendTime(std::string& out, const char* name, sqlite3_stmt* row, int value
     constexpr int64_t kDay = 86400;
     const int64_t days = seconds / kDay - (seconds % kDay < 0 ? 1 : 0);
     const int64_t rest = seconds - days * kDay;
-    int year = 0, month = 0, day = 0;
-    civilFromDays(days, year, month, day);
-    if (year < 1 || year > 9999) return;  // no time a calendar file can hold
-    char text[32];
+    const linux_host::CivilDate date = linux_host::civilFromDays(days);
+    if (date.year < 1 || date.year > 9999) return;  // no time a calendar file can hold
+    const int year = static_cast<int>(date.year), month = date.month, day = date.day;
+    char text[64];  // room for any int the compiler cannot bound
     if (dateOnly)
         std::snprintf(text, sizeof text, ";VALUE=DATE:%04d%02d%02d", year, month, day);
     else

@@ -1,6 +1,7 @@
 #include "platform/pimstore/calendar_values.h"
 
 #include "platform/linux/ascii_text.h"
+#include "platform/linux/civil_date.h"
 
 namespace platform::pimstore {
 
@@ -17,13 +18,6 @@ std::optional<int> digits(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 // Where a property's name ends and its parameters begin: a ':' inside a quoted parameter
@@ -86,7 +80,8 @@ void forEachProperty(std::string_view component, std::string& unfolded,
         std::string_view head = line.substr(0, colon);
         const std::string_view value = line.substr(colon + 1);
         const std::size_t semicolon = head.find(';');
-        std::string_view name = head.substr(0, semicolon);
+        // A blank before the ';' or ':' is no part of the name ("SUMMARY :text").
+        std::string_view name = trimmedValue(head.substr(0, semicolon));
         const std::string_view parameters =
             semicolon == std::string_view::npos ? std::string_view() : head.substr(semicolon);
         const std::size_t dot = name.rfind('.');
@@ -125,7 +120,11 @@ std::string_view parameterValue(std::string_view parameters, std::string_view na
             position = end;
         }
         if (nameIs(key, name)) {
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            // A quoted value is what the quotes hold; anything written after them is no part of it.
+            if (value.size() >= 2 && value.front() == '"') {
+                const std::size_t close = value.find('"', 1);
+                if (close != std::string_view::npos) value = value.substr(1, close - 1);
+            }
             return value;
         }
     }
@@ -133,8 +132,9 @@ std::string_view parameterValue(std::string_view parameters, std::string_view na
 }
 
 std::string_view trimmedValue(std::string_view value) {
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!value.empty() && isSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
     return value;
 }
 
@@ -177,7 +177,8 @@ std::optional<WrittenTime> parseWrittenTime(std::string_view value) {
     const auto year = digits(value.substr(0, 4));
     const auto month = digits(value.substr(4, 2));
     const auto day = digits(value.substr(6, 2));
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month))
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
+        *day > linux_host::daysInMonth(*year, *month))
         return std::nullopt;
     time.year = *year;
     time.month = *month;
@@ -237,28 +238,6 @@ std::optional<Duration> parseDuration(std::string_view value) {
     duration.days *= sign;
     duration.seconds *= sign;
     return duration;
-}
-
-int64_t daysFromCivil(int64_t year, int month, int day) {
-    // Days before March count with the year before, so that a leap day falls at a year's end.
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void civilFromDays(int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
 }  // namespace platform::pimstore

@@ -28,11 +28,12 @@ void forEachProperty(std::string_view component, std::string& unfolded,
 
 bool nameIs(std::string_view name, std::string_view expected);
 
-// The value of parameter `name` ("TZID"), its quotes removed; empty when it is not there.
+// The value of parameter `name` ("TZID"), or what its quotes hold; empty when it is not there.
 std::string_view parameterValue(std::string_view parameters, std::string_view name);
 
-// A value without the blanks around it, which a writer leaves after the colon or at the end
-// and no reader keeps.
+// A value without the white space around it, which a writer leaves after the colon or at
+// the end and no reader keeps: blanks, and the stray carriage returns, vertical tabs and form
+// feeds of broken line ends.
 std::string_view trimmedValue(std::string_view value);
 
 // A TEXT value with its escapes resolved: "\n" and "\N" a line break, "\," "\;" "\\" the
@@ -63,10 +64,5 @@ struct Duration {
     int64_t seconds = 0;
 };
 std::optional<Duration> parseDuration(std::string_view value);
-
-// Days since 1 January 1970 of a day of the proleptic Gregorian calendar.
-int64_t daysFromCivil(int64_t year, int month, int day);
-// The day of a count of days since 1 January 1970.
-void civilFromDays(int64_t days, int& year, int& month, int& day);
 
 }  // namespace platform::pimstore

@@ -2,8 +2,11 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
+#include "platform/linux/civil_date.h"
 #include "platform/pimstore/component_chunks.h"
 
 namespace platform::pimstore {
@@ -15,11 +18,11 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr std::size_t kKeptFileZones = 256;
 
 // The days of 30 December 1899, day zero of the store's dates, since 1970.
-const int64_t kStoreEpochDays = daysFromCivil(1899, 12, 30);
+constexpr int64_t kStoreEpochDays = linux_host::daysFromCivil(1899, 12, 30);
 
 int64_t wallSeconds(const WrittenTime& time) {
-    return daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 +
-           time.second;
+    return linux_host::daysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600 +
+           time.minute * 60 + time.second;
 }
 
 WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
@@ -30,7 +33,10 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
         rest += kSecondsPerDay;
         --days;
     }
-    civilFromDays(days, time.year, time.month, time.day);
+    const linux_host::CivilDate date = linux_host::civilFromDays(days);
+    time.year = static_cast<int>(date.year);
+    time.month = date.month;
+    time.day = date.day;
     time.hour = static_cast<int>(rest / 3600);
     time.minute = static_cast<int>(rest / 60 % 60);
     time.second = static_cast<int>(rest % 60);
@@ -40,6 +46,11 @@ WrittenTime fromWallSeconds(int64_t seconds, const WrittenTime& like) {
 // libical's parser takes time that grows with the square of a line's length: a zone's lines are
 // folded to this width before it reads them (a reader unfolds them to the same lines).
 constexpr std::size_t kFoldWidth = 4096;
+
+struct ComponentFree {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using ComponentOwner = std::unique_ptr<icalcomponent, ComponentFree>;
 
 // The years libical converts between zones without trouble, and the store holds.
 bool convertible(const WrittenTime& time) { return time.year >= 100 && time.year <= 9999; }
@@ -91,6 +102,9 @@ void CalendarZones::useFileZones(const std::string& timeZones) {
 }
 
 CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
+    // Blanks around a zone's name are no part of it: writers leave them in the TZID parameter,
+    // libical strips those at a VTIMEZONE's line end, and no zone is named with them.
+    tzid = trimmedValue(tzid);
     if (tzid.empty()) return nullptr;
     // A name the system knows means the system's zone: it knows every change of the zone's
     // rules, where the file's copy may hold only some, or none (older calendar programs wrote
@@ -110,19 +124,19 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             auto read = fromFiles_.find(text);
             if (read == fromFiles_.end()) {
                 auto zone = std::make_unique<Zone>();
-                if (icalcomponent* component = icalparser_parse_string(foldLongLines(text, kFoldWidth).c_str())) {
-                    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT &&
-                        icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY) != nullptr) {
-                        zone->zone = icaltimezone_new();
-                        zone->owned = true;
-                        // The zone owns the component from here on, also when it refuses it.
-                        if (icaltimezone_set_component(zone->zone, component) == 0) {
-                            icaltimezone_free(zone->zone, 1);
-                            zone->zone = nullptr;
-                            zone->owned = false;
-                        }
+                ComponentOwner component(icalparser_parse_string(foldLongLines(text, kFoldWidth).c_str()));
+                if (component != nullptr && icalcomponent_isa(component.get()) == ICAL_VTIMEZONE_COMPONENT &&
+                    icalcomponent_get_first_property(component.get(), ICAL_TZID_PROPERTY) != nullptr) {
+                    zone->zone = icaltimezone_new();
+                    zone->owned = true;
+                    // The zone takes the component only when it accepts it; a refused one
+                    // stays with its owner here.
+                    if (icaltimezone_set_component(zone->zone, component.get()) != 0) {
+                        component.release();
                     } else {
-                        icalcomponent_free(component);
+                        icaltimezone_free(zone->zone, 1);
+                        zone->zone = nullptr;
+                        zone->owned = false;
                     }
                 }
                 read = fromFiles_.emplace(std::move(text), std::move(zone)).first;
@@ -131,7 +145,7 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
             const char* name = icaltimezone_get_tzid(read->second->zone);
             // A name defined twice means its later definition, as a reader that keeps one
             // zone a name and reads the file in order takes it.
-            if (name != nullptr) byTzid_[name] = read->second.get();
+            if (name != nullptr) byTzid_[std::string(trimmedValue(name))] = read->second.get();
         }
     }
     const auto own = byTzid_.find(std::string(tzid));
@@ -139,10 +153,28 @@ CalendarZones::Zone* CalendarZones::find(std::string_view tzid) {
 }
 
 int64_t CalendarZones::toEpoch(const WrittenTime& time, Zone* zone) {
-    icaltimetype wall = icalWallTime(time);
-    // As UTC: the zone's offset at that wall time is what moves it.
-    icaltimezone_convert_time(&wall, zone->zone, icaltimezone_get_utc_timezone());
-    return wallSeconds(writtenTime(wall, WrittenTime{.utc = true}));
+    // A wall time that a change of the zone's offset repeats is its first occurrence, and one
+    // that the change skips is read with the offset in effect before it (RFC 5545); libical's
+    // own conversion takes the offset after the change for both. The offsets around a wall
+    // time are those a day before and after it.
+    const int64_t written = wallSeconds(time);
+    const int offsets[] = {offsetAt(zone, written - kSecondsPerDay), offsetAt(zone, written),
+                           offsetAt(zone, written + kSecondsPerDay)};
+    std::optional<int64_t> first;
+    int largest = offsets[0];
+    for (const int offset : offsets) {
+        largest = std::max(largest, offset);
+        const int64_t reading = written - offset;
+        if (offsetAt(zone, reading) == offset && (!first || reading < *first)) first = reading;
+    }
+    // Skipped: the earliest reading falls before the change, where the offset before it holds.
+    return first ? *first : written - offsetAt(zone, written - largest);
+}
+
+int CalendarZones::offsetAt(Zone* zone, int64_t seconds) {
+    icaltimetype utc = icalWallTime(fromWallSeconds(seconds, WrittenTime{}));
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone->zone, &utc, &daylight);
 }
 
 WrittenTime CalendarZones::fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like) {
@@ -164,7 +196,7 @@ bool CalendarZones::toStoreDate(const WrittenTime& time, std::string_view tzid, 
                                 parts.tm_min,         parts.tm_sec,     false,         false};
         }
     }
-    const int64_t days = daysFromCivil(local.year, local.month, local.day) - kStoreEpochDays;
+    const int64_t days = linux_host::daysFromCivil(local.year, local.month, local.day) - kStoreEpochDays;
     const double fraction = static_cast<double>(local.hour * 3600 + local.minute * 60 + local.second) /
                             static_cast<double>(kSecondsPerDay);
     // Before day zero the fraction still counts forward from the start of the day, so it is

@@ -1,7 +1,7 @@
 // The time zones that calendar files name, and the conversion of their times to the
 // device's local time. A zone is the system's zone of that TZID when the system knows the
 // name, else the file's own VTIMEZONE of that TZID; a TZID that is neither leaves the time as
-// written.
+// written. Names are compared without the blanks around them.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,8 @@ private:
     Zone* find(std::string_view tzid);
     // Seconds since 1970 of a wall time in a zone.
     int64_t toEpoch(const WrittenTime& time, Zone* zone);
+    // The zone's offset from UTC, in seconds, at a point in time (seconds since 1970).
+    static int offsetAt(Zone* zone, int64_t seconds);
     WrittenTime fromEpoch(int64_t seconds, Zone* zone, const WrittenTime& like);
 
     std::string fileZones_;

@@ -35,7 +35,8 @@ public:
         std::size_t end = data_.find('\n', position_);
         if (end == std::string_view::npos) end = data_.size();
         line = data_.substr(position_, end - position_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Some phones end their lines with two carriage returns: none belongs to the line.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         position_ = end + 1;
         return true;
     }

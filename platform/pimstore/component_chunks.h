@@ -10,7 +10,8 @@
 namespace platform::pimstore {
 
 // Every component named `name` ("VCARD", "VEVENT", "VTODO"), in file order, from its BEGIN
-// line to its END line joined with CRLF. A component that is not closed ends where the
+// line to its END line, each line ended with CRLF whatever the file ends it with (LF, CRLF,
+// or the CR CR LF of some phones). A component that is not closed ends where the
 // next one begins or at the end of the file, and is closed there. When `timeZones` is
 // given, every VTIMEZONE of the file is appended to it.
 std::vector<std::string> splitComponents(std::string_view data, std::string_view name,

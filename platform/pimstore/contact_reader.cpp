@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/linux/ascii_text.h"
 #include "platform/pim.h"
+#include "platform/pimstore/card_lines.h"
 #include "platform/pimstore/component_chunks.h"
 #include "platform/pimstore/qt_text.h"
 #include "platform/pimstore/vendor_cards.h"
@@ -177,6 +179,33 @@ std::string withoutDanglingSoftBreak(const std::string& vcard) {
     return cut;
 }
 
+// The card's notes as one text. The parser keeps only a card's last NOTE; where a card has
+// several, each is read on its own, as the parser reads a note (escapes, charset, encoding),
+// and they are joined in file order, each on a line of its own as a note's own lines are
+// (a comma, which joins several CATEGORIES, would run one note's last sentence into the
+// next's first); empty ones add nothing.
+QString notesOf(const std::string& vcard, const KContacts::Addressee& contact) {
+    const std::vector<PropertyLines> lines = propertyLines(vcard);
+    std::string_view version;
+    std::vector<const PropertyLines*> notes;
+    for (const PropertyLines& property : lines) {
+        const std::string_view name = plainName(property.first);
+        if (linux_host::equalsIgnoringCase(name, "NOTE")) notes.push_back(&property);
+        else if (linux_host::equalsIgnoringCase(name, "VERSION")) version = property.first;
+    }
+    if (notes.size() < 2) return contact.note();
+    QStringList texts;
+    for (const PropertyLines* note : notes) {
+        std::string card = "BEGIN:VCARD\r\n";
+        if (!version.empty()) card.append(version).append("\r\n");
+        card.append(vcard, note->offset, note->end - note->offset).append("\r\nEND:VCARD\r\n");
+        const QByteArray bytes = QByteArray::fromRawData(card.data(), static_cast<int>(card.size()));
+        const QString text = KContacts::VCardConverter().parseVCard(bytes).note();
+        if (!text.isEmpty()) texts << text;
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 std::optional<PimRecord> readContact(const std::string& source, const std::u16string& fallbackIdentity) {
@@ -212,7 +241,7 @@ std::optional<PimRecord> readContact(const std::string& source, const std::u16st
     QUrl web = contact.url().url();
     if (web.isEmpty() && !contact.extraUrlList().isEmpty()) web = contact.extraUrlList().first().url();
     set(ContactProperty::WebPage, web.toString());
-    set(ContactProperty::Body, contact.note());
+    set(ContactProperty::Body, notesOf(vcard, contact));
     set(ContactProperty::Categories, contact.categories().join(QStringLiteral(", ")));
     record.source = source;
     return record;

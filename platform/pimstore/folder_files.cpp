@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/readahead/file_read_ahead.h"
 
@@ -193,11 +194,9 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::ve
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes) {
-    const UniqueFd descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!descriptor.valid()) return std::nullopt;
-    struct stat info;
-    if (fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
-        return std::nullopt;
+    struct stat info {};
+    const UniqueFd descriptor = linux_host::openRegularFile(path, &info);
+    if (!descriptor.valid() || info.st_size > maxBytes) return std::nullopt;
     // Read up to the size the file had when opened: a file that grows meanwhile is read as it
     // was, and no further read is spent on finding its end. A file that says it is empty may
     // be one whose file system does not know its size: it is read to its end.

@@ -1,6 +1,7 @@
 #include "platform/pimstore/vendor_cards.h"
 
 #include "platform/linux/ascii_text.h"
+#include "platform/pimstore/card_lines.h"
 
 #include <algorithm>
 #include <string_view>
@@ -51,47 +52,6 @@ bool readGroupedName(std::string_view line, GroupedName& out) {
     return true;
 }
 
-// A property of a card: its first physical line, without its line break, and where its
-// last continuation line ends.
-struct PropertyLines {
-    std::size_t offset;      // where the first line starts in the card
-    std::string_view first;  // the first line
-    std::size_t end;         // where the last line ends, before its line break
-    bool quotedPrintable;    // its continuation lines follow soft breaks, not folding
-};
-
-// The properties of a card. A line that starts with a blank continues the one before
-// (folding); so do the lines after a quoted-printable value's soft break ("=" at the end),
-// whatever they hold.
-std::vector<PropertyLines> propertyLines(std::string_view card) {
-    std::vector<PropertyLines> lines;
-    bool softBreak = false;
-    bool continues = false;  // whether a line that starts with a blank belongs to the last property
-    for (std::size_t begin = 0; begin < card.size();) {
-        std::size_t end = card.find('\n', begin);
-        const std::size_t next = end == std::string_view::npos ? card.size() : end + 1;
-        if (end == std::string_view::npos) end = card.size();
-        if (end > begin && card[end - 1] == '\r') --end;
-        const std::string_view line = card.substr(begin, end - begin);
-        const bool endsWithBreak = !line.empty() && line.back() == '=';
-        if (softBreak) {
-            softBreak = endsWithBreak;
-            lines.back().end = end;
-        } else if (!line.empty() && line[0] != ' ' && line[0] != '\t') {
-            const bool quotedPrintable = linux_host::containsIgnoringCase(line.substr(0, line.find(':')), "QUOTED-PRINTABLE");
-            lines.push_back(PropertyLines{begin, line, end, quotedPrintable});
-            softBreak = endsWithBreak && quotedPrintable;
-            continues = true;
-        } else if (!line.empty() && continues) {
-            lines.back().end = end;
-        } else {
-            continues = false;  // an empty line ends the property before it
-        }
-        begin = next;
-    }
-    return lines;
-}
-
 // What a label says, without the marks around Apple's own labels ("_$!<Spouse>!$_").
 std::string_view labelMeaning(std::string_view label) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -126,12 +86,6 @@ std::string rewrittenName(const GroupedName& grouped, std::string_view meaning) 
         (linux_host::equalsIgnoringCase(meaning, "AssistantPhone") || linux_host::equalsIgnoringCase(meaning, "Assistant")))
         return "TEL;TYPE=X-ASSISTANT";
     return std::string(grouped.name);
-}
-
-// The name of a property line without a group: up to the first ";" or ":".
-std::string_view plainName(std::string_view line) {
-    const std::size_t end = line.find_first_of(";:");
-    return end == std::string_view::npos ? std::string_view() : line.substr(0, end);
 }
 
 // Where the characters of a property's value lie in the card, in order: the line breaks of

@@ -1,6 +1,7 @@
 // Host side of the device's file system: which host folder is the device's root "\".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -11,6 +12,10 @@ void mountDeviceFiles(const std::string& hostRoot);
 // The host path of a device path ("\a\b" -> "<root>/a/b"), with mapped names mapped back;
 // empty when the path cannot be mapped (no root mounted, not absolute, too long).
 std::string hostPathOf(const char16_t* devicePath);
+
+// How many directories the walks have taken from the reading ahead since the process
+// started, rather than reading them themselves: how a test sees that it takes part.
+std::size_t directoriesTakenFromReadAhead();
 
 // How many threads read directories ahead of a walk: one, and more once a directory has had
 // to wait for the disk (as the program runs); or all of them from the start, which the tests

@@ -162,10 +162,16 @@ int openDirectory(const std::string& hostDir) {
     return open(hostDir.c_str(), hostDir == mountedRoot() ? kFlags : kFlags | O_NOFOLLOW);
 }
 
+// The walk's, as the enumerations are.
+std::size_t takenFromReadAhead = 0;
+
 // Lists the directory: from what was read ahead, or read now.
 bool listDirectory(Enumeration& enumeration, const std::string& hostDir) {
     DirectoryReadAhead* reading = readAhead().get();
-    if (reading != nullptr && reading->take(hostDir, enumeration.listing)) return enumeration.listing->readable();
+    if (reading != nullptr && reading->take(hostDir, enumeration.listing)) {
+        ++takenFromReadAhead;
+        return enumeration.listing->readable();
+    }
     static std::vector<char> buffer;
     enumeration.fd.reset(openDirectory(hostDir));
     if (!enumeration.fd.valid() || !enumeration.listing->read(enumeration.fd.get(), hostDir, buffer)) {
@@ -202,6 +208,8 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     active.push_back(enumeration);
     return enumeration;
 }
+
+std::size_t directoriesTakenFromReadAhead() { return takenFromReadAhead; }
 
 bool findNextFile(Enumeration* enumeration, FindEntry& entry) {
     return enumeration != nullptr && enumeration->listing->deliver(entry);

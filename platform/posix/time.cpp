@@ -2,6 +2,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/linux/civil_date.h"
 #include "platform/linux/file_time.h"
 #include "platform/time.h"
 
@@ -13,31 +14,14 @@ using linux_host::kTicksPerSecond;
 using linux_host::kUnixEpochSeconds;
 constexpr int64_t kSecondsPerDay = 86'400;
 // Days from 1 January 1601 to 30 December 1899, the store's day zero.
-constexpr int64_t kDateEpochDays = 109'205;
-
-// Proleptic Gregorian date of a count of days since 1 January 1970 (Howard Hinnant's
-// civil-date algorithm).
-void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
+constexpr int64_t kDateEpochDays = linux_host::daysFromCivil(1899, 12, 30) - linux_host::daysFromCivil(1601, 1, 1);
 
 // Fills every field from days since 1970 and the milliseconds of that day.
 void splitDays(int64_t days, int64_t msOfDay, SYSTEMTIME& out) {
-    int64_t year;
-    unsigned month, day;
-    civilFromDays(days, year, month, day);
-    out.year = static_cast<uint16_t>(year);
-    out.month = static_cast<uint16_t>(month);
-    out.day = static_cast<uint16_t>(day);
+    const linux_host::CivilDate date = linux_host::civilFromDays(days);
+    out.year = static_cast<uint16_t>(date.year);
+    out.month = static_cast<uint16_t>(date.month);
+    out.day = static_cast<uint16_t>(date.day);
     // 1 January 1970 was a Thursday.
     out.dayOfWeek = static_cast<uint16_t>(((days % 7) + 7 + 4) % 7);
     out.hour = static_cast<uint16_t>(msOfDay / 3'600'000);

@@ -274,8 +274,6 @@ Window dialogItem(Window dialog, int id) {
     return nullptr;
 }
 
-ControlKind controlKind(Window control) { return control->kind; }
-
 std::size_t getControlText(Window control, char16_t* out, std::size_t width) {
     if (width == 0) return 0;
     out[0] = 0;
@@ -329,8 +327,6 @@ void setCheckState(Window control, int state) {
 void enableControl(Window control, bool enabled) {
     if (control != nullptr && control->widget) control->widget->setEnabled(enabled);
 }
-
-bool isControlEnabled(Window control) { return control != nullptr && control->widget && control->widget->isEnabled(); }
 
 void setControlStyle(Window control, uint32_t style, uint32_t exStyle) {
     if (control == nullptr) return;
@@ -454,20 +450,5 @@ bool datePickerSet(Window control, const SYSTEMTIME& day) {
     picker->setProperty("quarrixTime", QTime(day.hour, day.minute, day.second, day.milliseconds));
     return true;
 }
-
-Image loadImage(Instance, ImageKind, int) {
-    // The resource module holds no images.
-    return nullptr;
-}
-
-Image setControlImage(Window control, ImageKind kind, Image image) {
-    if (control == nullptr) return nullptr;
-    Image previous = control->image;
-    control->image = image;
-    control->imageKind = kind;
-    return previous;
-}
-
-void destroyImage(Image) {}
 
 }  // namespace platform

@@ -48,10 +48,10 @@ void placeDialogFrame(DialogObject* dialog) {
 namespace {
 
 void buildPage(DialogObject* dialog) {
-    dialog->page = new QWidget(screenWidget());
+    dialog->page.reset(new QWidget(screenWidget()));
     dialog->page->setObjectName(QStringLiteral("page"));
     dialog->page->setAutoFillBackground(true);
-    dialog->titleBar = new QWidget(dialog->page);
+    dialog->titleBar = new QWidget(dialog->page.get());
     dialog->titleBar->setObjectName(QStringLiteral("titleBar"));
     dialog->titleBar->setAttribute(Qt::WA_StyledBackground);
     dialog->captionLabel = new QLabel(dialog->caption, dialog->titleBar);
@@ -62,9 +62,9 @@ void buildPage(DialogObject* dialog) {
     dialog->okButton->hide();  // until the full-screen set-up asks for it
     QObject::connect(dialog->okButton, &QPushButton::clicked,
                      [dialog] { deliver(dialog, DialogEventKind::Command, 1, kClicked); });
-    dialog->client = new QWidget(dialog->page);
+    dialog->client = new QWidget(dialog->page.get());
     dialog->client->setObjectName(QStringLiteral("client"));
-    dialog->widget = dialog->page;
+    dialog->widget = dialog->page.get();
     placeDialogFrame(dialog);
 }
 
@@ -94,7 +94,7 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
 
     auto& open = qt::openDialogs();
     open.push_back(dialog.get());
-    QWidget* page = dialog->page;
+    QWidget* page = dialog->page.get();
     qt::deliver(dialog.get(), DialogEventKind::Initialise);
     // The full-screen set-up during initialisation resized the dialog.
     qt::deliver(dialog.get(), DialogEventKind::SizeChanged);
@@ -119,7 +119,7 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
     if (procedure != nullptr) procedure(dialog.get(), DialogEvent{DialogEventKind::Destroyed, 0, 0});
     open.erase(std::find(open.begin(), open.end(), dialog.get()));
     dialog->controls.clear();
-    delete page;
+    dialog->page.reset();
     return result;
 }
 
@@ -131,8 +131,6 @@ void endDialog(Window dialog, intptr_t result) {
     d->result = result;
     if (d->loop != nullptr) d->loop->quit();
 }
-
-int dialogLayoutNumber(Window dialog) { return dialog == nullptr ? 0 : dialog->dialog->layout; }
 
 void setDialogLayoutNumber(Window dialog, int layout) {
     if (dialog != nullptr) dialog->dialog->layout = layout;
@@ -166,9 +164,9 @@ struct MoveBatchObject {
 
 MoveBatch beginMoves(int expectedCount) {
     if (expectedCount < 0) return nullptr;
-    auto* batch = new MoveBatchObject;
+    auto batch = std::make_unique<MoveBatchObject>();
     batch->moves.reserve(static_cast<std::size_t>(expectedCount));
-    return batch;
+    return batch.release();  // to the caller, until applyMoves
 }
 
 bool addMove(MoveBatch batch, Window control, const Rect& rect) {
@@ -178,9 +176,9 @@ bool addMove(MoveBatch batch, Window control, const Rect& rect) {
 }
 
 bool applyMoves(MoveBatch batch) {
-    if (batch == nullptr) return false;
-    for (auto& [control, rect] : batch->moves) qt::placeControl(control, rect);
-    delete batch;
+    const std::unique_ptr<MoveBatchObject> owned(batch);
+    if (owned == nullptr) return false;
+    for (auto& [control, rect] : owned->moves) qt::placeControl(control, rect);
     return true;
 }
 

@@ -42,6 +42,27 @@ struct MenuBarObject {
 
 struct DialogObject;
 
+// A widget one object here owns though Qt keeps it among its parent's children: deleted with
+// its owner, unless Qt has deleted it first with that parent.
+class OwnedWidget {
+public:
+    OwnedWidget() = default;
+    ~OwnedWidget() { reset(); }
+    OwnedWidget(const OwnedWidget&) = delete;
+    OwnedWidget& operator=(const OwnedWidget&) = delete;
+
+    QWidget* get() const { return widget_.data(); }
+    QWidget* operator->() const { return widget_.data(); }
+    // Deletes the widget it holds, and takes `widget`.
+    void reset(QWidget* widget = nullptr) {
+        delete widget_.data();
+        widget_ = widget;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
 // A control, or a dialog (DialogObject). `rect` is where the control was last placed, in
 // pixels within the dialog's client area; a combo box's includes its dropped-down list.
 struct WindowObject {
@@ -53,8 +74,6 @@ struct WindowObject {
     uint32_t exStyle = 0;
     Rect rect{};
     QPointer<QWidget> widget;
-    Image image = nullptr;
-    ImageKind imageKind = ImageKind::Icon;
 };
 
 struct DialogObject : WindowObject {
@@ -65,7 +84,7 @@ struct DialogObject : WindowObject {
     DialogObject* parent = nullptr;
     std::vector<std::unique_ptr<WindowObject>> controls;
     std::unique_ptr<MenuBarObject> menuBar;
-    QWidget* page = nullptr;     // the whole screen: title bar, client area, menu bar
+    OwnedWidget page;            // the whole screen: title bar, client area, menu bar
     QWidget* titleBar = nullptr;
     QLabel* captionLabel = nullptr;
     QPushButton* okButton = nullptr;

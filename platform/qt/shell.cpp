@@ -12,7 +12,7 @@ namespace qt {
 
 void buildMenuBarWidget(DialogObject* dialog) {
     MenuBarObject* bar = dialog->menuBar.get();
-    bar->widget = new QWidget(dialog->page);
+    bar->widget = new QWidget(dialog->page.get());
     bar->widget->setObjectName(QStringLiteral("menuBar"));
     bar->widget->setAttribute(Qt::WA_StyledBackground);
     for (auto& key : bar->keys) {
@@ -105,17 +105,6 @@ bool removeMenuItem(Menu menu, int command) {
     for (auto it = menu->items.begin(); it != menu->items.end(); ++it) {
         if (!it->separator && it->command == command) {
             menu->items.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool greyMenuItem(Menu menu, int command, bool greyed) {
-    if (menu == nullptr) return false;
-    for (auto& item : menu->items) {
-        if (!item.separator && item.command == command) {
-            item.greyed = greyed;
             return true;
         }
     }

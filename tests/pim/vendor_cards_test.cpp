@@ -73,6 +73,7 @@ const VendorCase kVendorCases[] = {
      "p://qfolded.example.org/a:b", kEmailWeb},
     {"escaped colon split by the fold", "3.0", "URL:http\\://qsplit.example.org/a\\\r\n\t:b\r\n",
      "p://qsplit.example.org/a:b", kEmailWeb},
+    {"the first of several notes", "3.0", "NOTE:qfirstnote\r\nNOTE:a later note\r\n", "qfirstnote", kNotes},
     {"escaped colon after a soft break", "2.1",
      "N:Other;Ann;;;\r\nURL;ENCODING=QUOTED-PRINTABLE:http\\://qsoft.example.org/a=\r\n\\:b\r\n",
      "p://qsoft.example.org/a:b", kEmailWeb},
@@ -192,6 +193,53 @@ TEST(VendorCardFieldsTest, AnAppleCardFillsTheFieldsItsLabelsName) {
     EXPECT_EQ(field(ContactProperty::WebPage), "http://www.initech.example");
     EXPECT_EQ(field(ContactProperty::Spouse), "Jane");
     EXPECT_EQ(field(ContactProperty::Children), "Tim, Sue");
+}
+
+// A card whose every line ends as some phones end them: with two carriage returns.
+std::string withDoubledCarriageReturns(const std::string& card) {
+    std::string doubled;
+    for (char c : card) {
+        if (c == '\r') doubled += '\r';
+        doubled += c;
+    }
+    return doubled;
+}
+
+TEST(VendorCardFieldsTest, APhoneExportWithTwoCarriageReturnsAtEachLineEndKeepsNoneInItsFields) {
+    // A 2.1 card as phones write it, a quoted-printable name broken by a soft line break
+    // included, and a 3.0 card as their vCard 3.0 exports write it.
+    const std::string cards[] = {
+        card("2.1", "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=\r\n=C3=BCrgen;;;\r\n"
+                    "ORG:Initech\r\nEMAIL;INTERNET:juergen@initech.example\r\nTEL;WORK;VOICE:555 0001\r\n"
+                    "NOTE:first line\r\nCATEGORIES:Work\r\n"),
+        card("3.0", "N:M\xC3\xBCller;J\xC3\xBCrgen;;;\r\nFN:J\xC3\xBCrgen M\xC3\xBCller\r\nORG:Initech;Sales\r\n"
+                    "EMAIL;TYPE=INTERNET:juergen@initech.example\r\nTEL;TYPE=WORK:555 0001\r\n"
+                    "NOTE:first line\r\nCATEGORIES:Work\r\n"),
+    };
+    for (const std::string& written : cards) {
+        const std::vector<std::string> fields = fieldsOf(withDoubledCarriageReturns(written));
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(platform::kContactPropertyCount)) << written;
+        const auto field = [&](ContactProperty property) { return fields[static_cast<int>(property)]; };
+        EXPECT_EQ(field(ContactProperty::LastName), "M\xC3\xBCller") << written;
+        EXPECT_EQ(field(ContactProperty::FirstName), "J\xC3\xBCrgen") << written;
+        EXPECT_EQ(field(ContactProperty::CompanyName), "Initech") << written;
+        EXPECT_EQ(field(ContactProperty::Email1Address), "juergen@initech.example") << written;
+        EXPECT_EQ(field(ContactProperty::BusinessTelephoneNumber), "555 0001") << written;
+        EXPECT_EQ(field(ContactProperty::Body), "first line") << written;
+        EXPECT_EQ(field(ContactProperty::Categories), "Work") << written;
+    }
+}
+
+TEST(VendorCardFieldsTest, SeveralNotesAreOneBodyOfTheirTextsInFileOrderEachOnItsOwnLine) {
+    // Each note read as a note is: its escapes, its charset and its quoted-printable
+    // encoding; an empty one adds no line.
+    EXPECT_EQ(fieldsOf(card("3.0", "N:Doe;Ann;;;\r\nNOTE:met at the fair\\, 2019\r\nNOTE:\r\n"
+                                   "NOTE:call after six\\nor on Sundays\r\n"))[static_cast<int>(ContactProperty::Body)],
+              "met at the fair, 2019\ncall after six\nor on Sundays");
+    EXPECT_EQ(fieldsOf(card("2.1", "N:Doe;Ann;;;\r\nNOTE;CHARSET=ISO-8859-1:Caf\xE9 owner\r\n"
+                                   "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:na=C3=AFve =\r\nart\r\n"))
+                  [static_cast<int>(ContactProperty::Body)],
+              "Caf\xC3\xA9 owner\nna\xC3\xAFve art");
 }
 
 // A number written as a tel: URI is shown as a number is written elsewhere.

@@ -18,7 +18,10 @@ using quarrix::searchOptions;
 const std::string kZones = std::string(kBerlinZone) +
     // As an old calendar program wrote it: offsets without a single onset.
     "BEGIN:VTIMEZONE\r\nTZID:Europe/Paris\r\nBEGIN:STANDARD\r\nTZOFFSETTO:0100\r\nEND:STANDARD\r\n"
-    "BEGIN:DAYLIGHT\r\nTZOFFSETTO:0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    "BEGIN:DAYLIGHT\r\nTZOFFSETTO:0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    // A name no system knows, written with a blank at its end.
+    "BEGIN:VTIMEZONE\r\nTZID:Custom Zone \r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+    "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 
 struct EventCase {
     const char* what;
@@ -59,6 +62,13 @@ const EventCase kEventCases[] = {
     {"a quoted TZID names the same zone",
      "SUMMARY:Marker\r\nDTSTART;TZID=\"Europe/Berlin\":20060710T090000\r\n",
      "Marker |    7/10/2006 7:--  to  7/10/2006  7:--   "},
+    {"a TZID with a trailing blank names the zone without it",
+     "SUMMARY:Marker\r\nDTSTART;TZID=Europe/Berlin :20060110T090000\r\n"
+     "DTEND;TZID=\"Europe/Berlin \":20060710T090000\r\n",
+     "Marker |    1/10/2006 8:--  to  7/10/2006  7:--   "},
+    {"a zone only the file knows, its TZID written with a trailing blank in both places",
+     "SUMMARY:Marker\r\nDTSTART;TZID=Custom Zone :20060110T090000\r\n",
+     "Marker |    1/10/2006 6:--  to  1/10/2006  6:--   "},
     {"a zone the file defines without onsets, under a name the system knows: the system's rules",
      "SUMMARY:Marker\r\nDTSTART;TZID=Europe/Paris:20040425T100000\r\nDURATION:PT8H\r\n",
      "Marker |    4/25/2004 8:--  to  4/25/2004  16:--   "},
@@ -97,6 +107,19 @@ TEST_F(VendorEventsTest, EachShapeListsItsSubjectCategoriesAndRangeAsTheFileSays
                   calendar(kZones + "BEGIN:VEVENT\r\n" + c.lines + "END:VEVENT\r\n"));
         EXPECT_EQ(appointments("marker"), (std::vector<std::string>{c.row})) << c.what;
     }
+}
+
+TEST_F(VendorEventsTest, LinesEndedWithTwoCarriageReturnsLeaveNoneInTheTexts) {
+    searchOptions.apptNotes = 1;
+    std::string doubled;
+    for (char c : calendar("BEGIN:VEVENT\r\nSUMMARY:Marker\r\nLOCATION:Hall\r\nCATEGORIES:Work\r\n"
+                           "DESCRIPTION:notes\r\nDTSTART:20060510T090000Z\r\nEND:VEVENT\r\n")) {
+        if (c == '\r') doubled += '\r';
+        doubled += c;
+    }
+    tree.file("calendar/a.ics", doubled);
+    EXPECT_EQ(appointments("marker"), (std::vector<std::string>{"Marker | Hall   5/10/2006 9:--  to  5/10/2006  9:--   Work"}));
+    EXPECT_EQ(appointments("notes").size(), 1u);
 }
 
 TEST_F(VendorEventsTest, ItemsWithoutSummaryAreFoundByTheirNotesOnlyWhenNotesAreSearched) {

@@ -1,12 +1,15 @@
 // A depth-first walk through the file system lists the same entries in the same order
 // whether the directories come from the readers that work ahead of it or from the walk
 // itself, with one reader (a warm cache) or all of them (as when the directories come from
-// the disk): trees of many shapes, walks stopped early, subdirectories passed over.
+// the disk): trees of many shapes, walks stopped early, subdirectories passed over. Every
+// whole walk takes some of its directories from the readers, or the test shows nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/filesystem.h"
@@ -24,6 +27,8 @@ namespace {
 struct WalkRules {
     std::size_t mostFiles = SIZE_MAX;  // stop once this many files are listed
     bool skipEverySecondFolder = false;
+    // Wait at the top before going on, so that the reader gets ahead of the walk.
+    bool waitAtTheTop = false;
 };
 
 // Walks as the searches do: each subdirectory entered as it is met.
@@ -32,6 +37,7 @@ void walk(const std::u16string& directory, const WalkRules& rules, std::vector<s
     const std::u16string pattern = directory + u"\\*";
     const EnumerationOwner e(findFirstFile(pattern.c_str(), entry));
     if (e == nullptr) return;
+    if (rules.waitAtTheTop && directory.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::size_t folders = 0;
     do {
         if (files >= rules.mostFiles) break;
@@ -86,15 +92,22 @@ protected:
         return out;
     }
 
-    // Walks often enough for the readers and the walk to meet at many different points.
-    void expectSameWalks(const WalkRules& rules = {}) const {
+    // Walks often enough for the readers and the walk to meet at many different points, once
+    // with the readers well ahead of the walk.
+    void expectSameWalks(WalkRules rules = {}) const {
         const std::vector<std::string> want = expected(rules);
         ASSERT_FALSE(want.empty());
         for (const DirectoryReaders readers : {DirectoryReaders::AsTheDiskNeeds, DirectoryReaders::AllFromTheStart}) {
             setDirectoryReaders(readers);
-            for (int run = 0; run < 20; ++run)
+            const std::size_t takenBefore = directoriesTakenFromReadAhead();
+            for (int run = 0; run < 20; ++run) {
+                rules.waitAtTheTop = run == 0;
                 ASSERT_EQ(walked(rules), want)
                     << "run " << run << (readers == DirectoryReaders::AllFromTheStart ? " with every reader" : "");
+            }
+            if (rules.mostFiles == SIZE_MAX && !rules.skipEverySecondFolder) {
+                EXPECT_GT(directoriesTakenFromReadAhead(), takenBefore) << "the readers never took part";
+            }
         }
         setDirectoryReaders(DirectoryReaders::AsTheDiskNeeds);
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/fixture_tree.h"
@@ -76,11 +78,21 @@ TEST_F(FileReadAheadTest, FilesLargerThanTheLimitCanBeLeftUnread) {
 TEST_F(FileReadAheadTest, FilesPassedOverAreDroppedAndOthersAreLeftToTheCaller) {
     const std::vector<std::string> paths = makeFiles(200);
     FileReadAhead ahead(paths.size(), [&](std::size_t i) { return paths[i]; }, 1 << 20);
+    // Time for the reader to get well ahead: the first files are then ready when asked for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::size_t delivered = 0;
     for (std::size_t i = 0; i < paths.size(); i += 3) {  // two of three passed over
-        std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
-        if (file == nullptr) continue;  // not read yet when asked: the caller reads it itself
-        EXPECT_EQ(contentOf(*file), std::to_string(i) + ";");
+        // Null when not read yet: the caller reads it itself.
+        const std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
+        if (file != nullptr) {
+            ++delivered;
+            EXPECT_EQ(contentOf(*file), std::to_string(i) + ";");
+            for (std::size_t passed = i >= 2 ? i - 2 : 0; passed < i; ++passed)
+                EXPECT_EQ(ahead.take(paths[passed]), nullptr) << "passed over, and dropped: " << passed;
+        }
     }
+    // The first is always waited for, and the fourth had been read while the test waited.
+    EXPECT_GE(delivered, 2u);
     EXPECT_EQ(ahead.take(paths[0]), nullptr) << "one the reading passed long ago";
     EXPECT_EQ(ahead.take(tree.hostPath("not-in-the-list")), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt/objects.h"
+#include "platform/owners.h"
 #include "platform/ui.h"
 
 namespace {
@@ -24,9 +26,9 @@ constexpr int kComboId = 11;
 constexpr int kOtherEditId = 12;
 
 constexpr std::array<platform::ControlTemplate, 3> kControls = {{
-    {platform::ControlKind::Edit, kEditId, u"", 0, platform::kStyleBorder, 0, 4, 4, 60, 12},
-    {platform::ControlKind::ComboBox, kComboId, u"", 0, platform::kComboDropDown, 0, 4, 20, 100, 80},
-    {platform::ControlKind::Edit, kOtherEditId, u"", 0, platform::kStyleBorder, 0, 4, 40, 100, 12},
+    {platform::ControlKind::Edit, kEditId, u"", platform::kStyleBorder, 0, 4, 4, 60, 12},
+    {platform::ControlKind::ComboBox, kComboId, u"", platform::kComboDropDown, 0, 4, 20, 100, 80},
+    {platform::ControlKind::Edit, kOtherEditId, u"", platform::kStyleBorder, 0, 4, 40, 100, 12},
 }};
 constexpr platform::DialogTemplate kDialog{kLayout, u"Test", 140, 160, kControls};
 const platform::ResourceModule kModule{std::span(&kDialog, 1), {}};
@@ -93,6 +95,23 @@ TEST_F(QtControlsTest, ATextSetByTheProgramShowsFromItsStart) {
         // The cursor decides which part of a text longer than the box is shown.
         EXPECT_EQ(edit->cursorPosition(), 0);
     });
+}
+
+TEST_F(QtControlsTest, ABatchOfMovesIsAppliedOnceWhenItsOwnerGoesAndThePageWithTheDialog) {
+    QPointer<QWidget> page;
+    run([&](platform::Window dialog) {
+        platform::Window edit = platform::dialogItem(dialog, kEditId);
+        {
+            const platform::MoveBatchOwner batch(platform::beginMoves(1));
+            ASSERT_NE(batch, nullptr);
+            ASSERT_TRUE(platform::addMove(batch.get(), edit, platform::Rect{10, 20, 70, 32}));
+            EXPECT_NE(widgetOf<QLineEdit>(dialog, kEditId)->geometry(), QRect(10, 20, 60, 12)) << "moved already";
+        }
+        EXPECT_EQ(widgetOf<QLineEdit>(dialog, kEditId)->geometry(), QRect(10, 20, 60, 12));
+        page = dialog->dialog->page.get();
+        ASSERT_FALSE(page.isNull());
+    });
+    EXPECT_TRUE(page.isNull()) << "the dialog's page outlives it";
 }
 
 // Typed text that matches an entry, then the field is left: by Enter, or by going to another
