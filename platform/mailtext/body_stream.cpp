@@ -134,6 +134,10 @@ public:
     }
 
     void giveBack(const std::string& charset, GObjectPtr<GMimeFilter> filter) {
+        // A reset leaves the byte order a UTF-16 or UTF-32 text's mark set in iconv's state,
+        // which would then be the next text's: those converters are opened anew each time.
+        for (std::string_view sniffing : {"utf-16", "utf16", "utf-32", "utf32", "ucs-2", "ucs2", "ucs-4", "ucs4", "unicode"})
+            if (charset.starts_with(sniffing)) return;
         g_mime_filter_reset(filter.get());
         if (entries_.size() == kMostKept) entries_.erase(entries_.begin());
         entries_.push_back({charset, std::move(filter)});

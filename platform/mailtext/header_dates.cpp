@@ -95,9 +95,11 @@ bool namedZone(const char* text, std::size_t length, int& minutes) {
     return false;
 }
 
-// "[Day, ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
-// is +HHMM, +HH:MM, a name or nothing (UTC). Read here rather than by GMime because GMime
-// passes over AM/PM and loses the zone written straight after the time.
+// "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
+// is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name or
+// nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
+// the zone written straight after the time, with a colon or with three digits. Years from
+// 1969 on, as GMime reads them.
 bool readCommonDate(const char* text, int64_t& unixSeconds) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -106,7 +108,10 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     while (linux_host::isBlank(*text)) ++text;
     Cursor at(text);
     int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (at.name(kDays, 7, weekday) && !(at.literal(',') && at.literal(' '))) return false;
+    if (at.name(kDays, 7, weekday)) {
+        at.literal(',');  // often left out
+        if (!at.literal(' ')) return false;
+    }
     if (!at.number(1, 2, day) || !at.literal(' ') || !at.name(kMonths, 12, month) || !at.literal(' ') ||
         !at.number(4, 4, year) || !at.literal(' ') || !at.number(1, 2, hour) || !at.literal(':') ||
         !at.number(2, 2, minute))
@@ -127,7 +132,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         int zoneHours = 0, zoneRest = 0, zone = 0;
         const char* digits = at.here();
         if (!at.number(2, 4, zone)) return false;
-        if (at.here() - digits == 4) {
+        if (at.here() - digits >= 3) {
             zoneHours = zone / 100;
             zoneRest = zone % 100;
         } else if (at.here() - digits == 2 && at.literal(':') && at.number(2, 2, zoneRest)) {
@@ -135,7 +140,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         } else {
             return false;
         }
-        if (zoneHours > 12 || zoneRest > 59) return false;
+        if (zoneHours > 23 || zoneRest > 59) return false;
         zoneMinutes = (east ? 1 : -1) * (zoneHours * 60 + zoneRest);
     } else if (!at.atEnd() && !at.atComment()) {
         std::size_t length = 0;
@@ -143,7 +148,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     }
     if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
     const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
-    if (year < 1970 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
+    if (year < 1969 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
     unixSeconds = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
                   int64_t{zoneMinutes} * 60;
     return true;

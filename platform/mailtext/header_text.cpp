@@ -156,6 +156,8 @@ std::string decodedRun(std::string_view run) {
         at = word.end;
     }
     appendConverted(bytes, charset, out);
+    // A NUL ("=00") would end the text where it is taken as a C string, and the rest with it.
+    std::erase(out, '\0');
     return out;
 }
 
