@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/mailtext/quoted_printable_decoder.h"
 #include "platform/mailtext/recursion_guard.h"
 #include "platform/mailtext/text_part_locator.h"
+#include "platform/mailtext/transfer_decoding.h"
 #include "platform/mailtext/utf8_decoder.h"
 
 namespace platform::mailtext {
@@ -375,7 +377,31 @@ private:
 };
 
 // The text part of a message parsed by GMime from stream, or null.
-IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
+IStream* parsedBodyOfBytes(std::string_view message, int depth);
+
+// The content of a message whose top-level part is itself a message sent in base64 or
+// quoted-printable, decoded as the locator decodes it (GMime takes such a part for a leaf of
+// unknown content); nothing when the message is not one.
+std::optional<std::string> enclosedMessage(GMimeObject* top) {
+    GMimeContentType* type = GMIME_IS_PART(top) ? g_mime_object_get_content_type(top) : nullptr;
+    if (type == nullptr || !(g_mime_content_type_is_type(type, "message", "rfc822") ||
+                             g_mime_content_type_is_type(type, "message", "news") ||
+                             g_mime_content_type_is_type(type, "message", "global")))
+        return std::nullopt;
+    GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT;
+    const GObjectPtr<GMimeStream> raw = rawContent(top, encoding);
+    if (raw == nullptr || (encoding != GMIME_CONTENT_ENCODING_BASE64 && encoding != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE))
+        return std::nullopt;
+    std::string content;
+    char buffer[8192];
+    for (ssize_t got; (got = g_mime_stream_read(raw.get(), buffer, sizeof buffer)) > 0;)
+        content.append(buffer, static_cast<std::size_t>(got));
+    return decodedContent(content, encoding == GMIME_CONTENT_ENCODING_BASE64 ? TransferEncoding::Base64
+                                                                             : TransferEncoding::QuotedPrintable);
+}
+
+// depth: how deep in enclosing messages the stream's message lies.
+IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, int depth = 0) {
     GObjectPtr<GMimeMessage> message;
     {
         GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));  // refers to stream
@@ -385,6 +411,8 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     }
     if (message == nullptr) return nullptr;
     GMimeObject* top = g_mime_message_get_mime_part(message.get());
+    if (std::optional<std::string> enclosed = enclosedMessage(top))
+        return depth < kMaxPartDepth ? parsedBodyOfBytes(*enclosed, depth + 1) : nullptr;
     bool html = false;
     GMimeObject* part = findTextPart(top, false, 0);
     if (part == nullptr) {
@@ -410,6 +438,19 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream) {
     if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
     if (charset != nullptr) form.charset = linux_host::lowerAsciiCopy(charset);
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
+}
+
+// The body of a whole message in memory, parsed with GMime.
+IStream* parsedBodyOfBytes(std::string_view message, int depth) {
+    // An empty message has no body, as the locator reads it; the parser would be handed a
+    // lone blank line and make an empty text part of it.
+    if (message.empty()) return nullptr;
+    std::string repaired, flattened;
+    const std::string_view bytes = withFlatAddressGroups(messageForParser(message, repaired), flattened);
+    if (hasRecursionHazard(bytes)) return nullptr;
+    ensureGMime();
+    return parsedBodyStream(GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())),
+                            depth);  // copied
 }
 
 // The header given, then what follows `rest` in the stream.
@@ -446,17 +487,7 @@ IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
 
 IStream* openParsedBodyStream(const MessageStart& file, const std::string& path) {
     // A message nested deeper than any real one has no body that can be read safely.
-    if (file.complete) {
-        // An empty file has no body, as the locator reads it; the parser would be handed a
-        // lone blank line and make an empty text part of it.
-        if (file.bytes.empty()) return nullptr;
-        std::string repaired, flattened;
-        const std::string_view bytes = withFlatAddressGroups(messageForParser(file.bytes, repaired), flattened);
-        if (hasRecursionHazard(bytes)) return nullptr;
-        ensureGMime();
-        return parsedBodyStream(
-            GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())));  // copied
-    }
+    if (file.complete) return parsedBodyOfBytes(file.bytes, 0);
     linux_host::UniqueFd fd = linux_host::openRegularFile(path);
     if (!fd.valid()) return nullptr;
     RecursionHazardScan scan;

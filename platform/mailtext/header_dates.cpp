@@ -8,6 +8,7 @@
 
 #include "platform/linux/ascii_text.h"
 #include "platform/linux/file_time.h"
+#include "platform/mailtext/glib_owners.h"
 #include "platform/mailtext/gmime_setup.h"
 
 namespace platform::mailtext {
@@ -176,11 +177,8 @@ bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
 bool headerDateTimeFully(const char* text, FILETIME& utc) {
     if (text == nullptr) return false;
     ensureGMime();
-    GDateTime* date = g_mime_utils_header_decode_date(text);
-    if (date == nullptr) return false;
-    const int64_t unixSeconds = g_date_time_to_unix(date);
-    g_date_time_unref(date);
-    return toFileTime(unixSeconds, text, utc);
+    const GDateTimePtr date(g_mime_utils_header_decode_date(text));
+    return date != nullptr && toFileTime(g_date_time_to_unix(date.get()), text, utc);
 }
 
 }  // namespace platform::mailtext

@@ -188,8 +188,10 @@ bool HtmlText::step(char c, std::string& out) {
         state_ = State::BogusComment;  // a DOCTYPE too
         return false;
     case State::Comment:
+        // It ends at "-->" or at "--!>"; dashes_ is 3 after "--!".
         if (c == '>' && dashes_ >= 2) state_ = State::Text;
-        dashes_ = c == '-' ? std::min(dashes_ + 1, 2) : 0;
+        else if (c == '!' && dashes_ == 2) dashes_ = 3;
+        else dashes_ = c == '-' ? (dashes_ == 3 ? 1 : std::min(dashes_ + 1, 2)) : 0;
         return true;
     case State::BogusComment:
         if (c == '>') state_ = State::Text;

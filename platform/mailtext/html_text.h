@@ -46,7 +46,7 @@ private:
     State state_ = State::Text;
     std::string tagName_;    // lower case, "/" first for an end tag (bounded)
     char quote_ = 0;         // the quote of the attribute value being read
-    int dashes_ = 0;         // dashes just read in a comment
+    int dashes_ = 0;         // dashes just read in a comment (3: "--!")
     std::string reference_;  // the text after "&" (bounded; of a numeric one, "#" or "#x")
     char32_t number_ = 0;    // a numeric reference's value so far
     bool digits_ = false;    // whether it has any digit

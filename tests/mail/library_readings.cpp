@@ -103,10 +103,10 @@ std::optional<std::string> iconvConverted(std::string_view bytes, const std::str
         const int error = write(&in, &inLeft);
         if (out.size() != before) skipping = false;
         if (error == 0 || error == E2BIG) continue;
-        if (unconvertible == Unconvertible::Refuse) return std::nullopt;
+        if (unconvertible == Unconvertible::Refuse && error != EINVAL) return std::nullopt;
         if (replacement && !skipping) out += *replacement;
         skipping = true;
-        // A sequence cut off by the end of the input is dropped whole, as GMime's filter drops it.
+        // A sequence cut off by the end of the input is dropped whole, as GMime drops it.
         if (error == EINVAL) break;
         ++in;
         --inLeft;

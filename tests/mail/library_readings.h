@@ -20,9 +20,10 @@ std::string gmimeQuotedPrintableEncoded(std::string_view bytes);
 
 // The bytes converted by iconv from a charset (as GMime names it to iconv) to another, the
 // whole input in one call. A byte that starts no character of the charset is passed over, as
-// GMime's charset filter passes it over, and a sequence cut off by the end is dropped; with
-// Unconvertible::Mark each run of such bytes leaves one U+FFFD in its place, and with Refuse
-// the conversion fails. Nothing when iconv has no such conversion.
+// GMime's charset filter passes it over, and a sequence cut off by the end is dropped (as GMime
+// drops it everywhere); with Unconvertible::Mark each run of such bytes leaves one U+FFFD in
+// its place, and with Refuse a byte that is no character fails the conversion. Nothing when
+// iconv has no such conversion.
 enum class Unconvertible { Skip, Mark, Refuse };
 std::optional<std::string> iconvConverted(std::string_view bytes, const std::string& from, const std::string& to,
                                           Unconvertible unconvertible);

@@ -286,7 +286,10 @@ std::string headerTextDifference(std::string_view text) {
             ++end;
         }
         std::string charset = words[i].charset;
-        if (!iconvConverted(bytes, charset, "UTF-8", Unconvertible::Refuse)) charset = validUtf8(bytes) ? "UTF-8" : "ISO-8859-1";
+        const std::string name = lower(charset);
+        const bool readAsUtf8 = name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii";
+        if (readAsUtf8 || !iconvConverted(bytes, charset, "UTF-8", Unconvertible::Refuse))
+            charset = validUtf8(bytes) ? "UTF-8" : "ISO-8859-1";
         for (std::size_t k = i; k < end; ++k) {
             if (k > i) forGMime += value.substr(words[k - 1].end, words[k].start - words[k - 1].end);
             forGMime += qWord(charset, each[k - i]);
@@ -350,9 +353,11 @@ bool isXmlCharacter(uint64_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool inHtml5Table(std::string_view name) {
+// Whether the table of HTML5's names has the name for another character than `html4` (0:
+// a name HTML 4 did not have).
+bool inHtml5Table(std::string_view name, char32_t html4) {
     for (const auto& entity : platform::mailtext::kHtmlEntities)
-        if (entity.name == name) return true;
+        if (entity.name == name) return entity.first != html4 || entity.second != 0;
     return false;
 }
 
@@ -450,8 +455,8 @@ const char* namedHtmlDifference(std::string_view html) {
         } else {
             while (end < html.size() && g_ascii_isalnum(html[end])) ++end;
             const std::string name(html.substr(at + 1, end - at - 1));
-            if (end < html.size() && html[end] == ';' && libxml2NamedReference(name) == 0 && inHtml5Table(name))
-                return "a name HTML5 added";
+            if (end < html.size() && html[end] == ';' && inHtml5Table(name, libxml2NamedReference(name)))
+                return "a name HTML5 added, or gave another character";
         }
     }
     return nullptr;

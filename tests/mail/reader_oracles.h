@@ -43,12 +43,12 @@ std::string bodyCharsetDifference(std::string_view bytes, const std::string& cha
 //   a word's end into the next word: each word is decoded on its own here, as RFC 2047 says.
 //   GMime is given every encoded word written as Q escapes of its own bytes (the bytes GMime
 //   reads in the word alone); a Q word that ends in a cut escape sets the input aside.
-// - Bytes that are no text in their charset (an unknown charset, invalid UTF-8, eight-bit
-//   bytes in US-ASCII or in a header's plain text) are read as UTF-8 when they are valid
+// - Words in UTF-8 or US-ASCII, and bytes that are no text in their charset (an unknown
+//   charset, eight-bit bytes in a header's plain text), are read as UTF-8 when they are valid
 //   UTF-8, else as ISO-8859-1, so that nothing is lost; GMime writes '?' for them, drops them,
 //   or guesses word by word. GMime is given such bytes in that reading.
-// - A NUL in a word's bytes is dropped here (the text goes on after it); GMime's text ends
-//   there: the input is set aside.
+// - A NUL in a word's bytes is dropped here (the text goes on after it); GMime writes '?'
+//   for it in UTF-8 and ends its text there in any other charset: the input is set aside.
 // - "=?" ... "?=" with a blank or a question mark inside is no encoded word (RFC 2047 allows
 //   neither, and reading one would let a stray "=?" swallow the text after it): GMime reads
 //   one; the input is set aside.
@@ -72,7 +72,9 @@ std::string dateDifference(const std::string& text);
 //   drops only the "</";
 // - numeric references to no character or to a control character (U+FFFD), and to 128-159
 //   (the Windows-1252 characters); "&#" without digits stays as written: libxml2 drops them;
-// - the names HTML5 added to HTML 4's (&check;, &AMP;), which libxml2's table lacks;
+// - the names HTML5 added to HTML 4's (&check;, &AMP;), which libxml2's table lacks, and the
+//   two it gave other characters (&lang; and &rang; are U+27E8 and U+27E9, no longer the
+//   deprecated U+2329 and U+232A);
 // - a self-closing <script/> or <style/> opens a script or style all the same; libxml2
 //   closes it;
 // - a tag or attribute name runs to a blank, "/", ">" (or "=" for an attribute), whatever it
