@@ -89,6 +89,7 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
         "To: Bob  Jones <bob@x.org>\n\n",
         "To: Bob.Jones <bob@x.org>\n\n",
         "To: a..b@x.org\n\n",
+        "From: a@xn--bcher-kva.example\n\n",  // the parser shows a punycode domain in Unicode
         "Subject: crlf\r\n\r\n",
         "From a@x.org Wed May 10 08:00:00 2006\nSubject: mbox line\n\n",
         " folded first line\nSubject: s\n\n",
