@@ -376,7 +376,6 @@ private:
     std::size_t offset_ = 0;  // bytes of them already handed out
 };
 
-// The text part of a message parsed by GMime from stream, or null.
 IStream* parsedBodyOfBytes(std::string_view message, int depth);
 
 // The content of a message whose top-level part is itself a message sent in base64 or
@@ -400,7 +399,8 @@ std::optional<std::string> enclosedMessage(GMimeObject* top) {
                                                                              : TransferEncoding::QuotedPrintable);
 }
 
-// depth: how deep in enclosing messages the stream's message lies.
+// The text part of a message parsed by GMime from stream, or null; depth: how deep in
+// enclosing messages the stream's message lies.
 IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, int depth = 0) {
     GObjectPtr<GMimeMessage> message;
     {
@@ -447,6 +447,7 @@ IStream* parsedBodyOfBytes(std::string_view message, int depth) {
     if (message.empty()) return nullptr;
     std::string repaired, flattened;
     const std::string_view bytes = withFlatAddressGroups(messageForParser(message, repaired), flattened);
+    // A message nested deeper than any real one has no body that can be read safely.
     if (hasRecursionHazard(bytes)) return nullptr;
     ensureGMime();
     return parsedBodyStream(GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())),
@@ -486,8 +487,8 @@ IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
 }
 
 IStream* openParsedBodyStream(const MessageStart& file, const std::string& path) {
-    // A message nested deeper than any real one has no body that can be read safely.
     if (file.complete) return parsedBodyOfBytes(file.bytes, 0);
+    // A message nested deeper than any real one has no body that can be read safely.
     linux_host::UniqueFd fd = linux_host::openRegularFile(path);
     if (!fd.valid()) return nullptr;
     RecursionHazardScan scan;

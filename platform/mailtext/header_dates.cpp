@@ -79,8 +79,14 @@ private:
 };
 
 // The offset east of UTC in minutes of a zone written as a name: the names RFC 5322 keeps
-// for old mail.
+// for old mail, and its military letters, with the signs RFC 822 gave them (A is +1 hour),
+// as GMime reads them.
 bool namedZone(const char* text, std::size_t length, int& minutes) {
+    if (length == 1 && text[0] >= 'A' && text[0] <= 'Y' && text[0] != 'J') {
+        const char letter = text[0];
+        minutes = 60 * (letter <= 'I' ? letter - 'A' + 1 : letter <= 'M' ? letter - 'K' + 10 : -(letter - 'N' + 1));
+        return true;
+    }
     static const struct {
         const char* name;
         int minutes;

@@ -243,7 +243,8 @@ private:
         if (!complete_ || depth_ >= kMaxPartDepth) return Step::Unclear;
         auto decoded = std::make_shared<const std::string>(decodedContent(bytes_.substr(contentStart), encoding));
         TextPart part;
-        const TextPartSearch search = locateEnclosed(*decoded, depth_ + 1, part);
+        Locator enclosed(*decoded, true, depth_ + 1);
+        const TextPartSearch search = enclosed.run(headerBlockSize(*decoded), part);
         lenient_ = lenient_ || part.lenient;
         if (search == TextPartSearch::Unclear) return Step::Unclear;
         cursor_ = bytes_.size();
@@ -289,11 +290,6 @@ private:
         if (!found && !complete_) return Step::Unclear;
         cursor_ = found ? line : bytes_.size();
         return Step::Go;
-    }
-
-    static TextPartSearch locateEnclosed(std::string_view message, int depth, TextPart& part) {
-        Locator locator(message, true, depth);
-        return locator.run(headerBlockSize(message), part);
     }
 
     std::string_view bytes_;

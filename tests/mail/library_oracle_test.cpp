@@ -217,7 +217,8 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         // The forms read on purpose, to GMime in their standard writing.
         "Wed, 10 May 2006 06:09:22 PM -0400", "10 May 2006 12:30 AM +0000", "Wed, 10 May 2006 18:09:22-0400",
         "Wed, 10 May 2006 08:09:22 -04:00", "Wed 29 May 2019 06:09:22 PM EDT", "Wed, 29 May 2019 06:09:22 -600",
-        "10 May 2006 13:30 PM +0000",
+        "10 May 2006 13:30 PM +0000", "Wed, 10 May 2006 08:00I", "Wed, 10 May 2006 08:00 K", "10 May 2006 08:00 N",
+        "10 May 2006 08:00 Y", "10 May 2006 08:00 J",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
