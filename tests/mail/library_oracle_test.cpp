@@ -218,7 +218,8 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Wed, 10 May 2006 06:09:22 PM -0400", "10 May 2006 12:30 AM +0000", "Wed, 10 May 2006 18:09:22-0400",
         "Wed, 10 May 2006 08:09:22 -04:00", "Wed 29 May 2019 06:09:22 PM EDT", "Wed, 29 May 2019 06:09:22 -600",
         "10 May 2006 13:30 PM +0000", "Wed, 10 May 2006 08:00I", "Wed, 10 May 2006 08:00 K", "10 May 2006 08:00 N",
-        "10 May 2006 08:00 Y", "10 May 2006 08:00 J",
+        "10 May 2006 08:00 Y", "10 May 2006 08:00 J", "Wed 14 May 2019 06:09:22 PM CEST", "14 May 2019 06:09 PM May",
+        "10 May 2006 08:00:00 edt",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
@@ -295,6 +296,7 @@ TEST(HtmlOracle, NamedDifferencesFromLibxml2) {
         {"\"&#\" without digits stays", "a &#; b &#z", "a  b z", "a &#; b &#z"},
         {"the names HTML5 added", "&check; &AMP;", "&check; &AMP;", "\xE2\x9C\x93 &"},
         {"a self-closing script is a script", "<script/>x", "x", ""},
+        {"a style's text is all raw text", "a<style><body>x</style>y", "axy", "ay"},
         {"a quote in an end tag", "a</b x='>'>c", "a'>c", "ac"},
         {"a quoted value after a name libxml2 cannot read", "<p &=\"x>y\">z", "y\">z", "\nz"},
         {"a script's end tag needs a blank, / or > after its name", "<script>a</script]>b</script>c", "bc", "c"},
