@@ -219,7 +219,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Wed, 10 May 2006 08:09:22 -04:00", "Wed 29 May 2019 06:09:22 PM EDT", "Wed, 29 May 2019 06:09:22 -600",
         "10 May 2006 13:30 PM +0000", "Wed, 10 May 2006 08:00I", "Wed, 10 May 2006 08:00 K", "10 May 2006 08:00 N",
         "10 May 2006 08:00 Y", "10 May 2006 08:00 J", "Wed 14 May 2019 06:09:22 PM CEST", "14 May 2019 06:09 PM May",
-        "10 May 2006 08:00:00 edt",
+        "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }

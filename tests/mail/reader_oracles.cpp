@@ -308,8 +308,8 @@ namespace {
 
 // The date with the forms the reader reads on purpose written as GMime reads them: where the
 // whole text is a date of the common form "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE
-// [(comment)]", that date written "D Mon YYYY HH:MM:SS ZONE[ (comment)]" with a 24-hour time
-// and ZONE as +HHMM or a name; any other text as it is.
+// [(comment)]" with a time in its ranges, that date written "D Mon YYYY HH:MM:SS ZONE
+// [(comment)]" with a 24-hour time and ZONE as +HHMM or a name; any other text as it is.
 std::string dateForGMime(const std::string& text) {
     static const std::regex common(
         R"(^[ \t]*(?:(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun),? )?(\d{1,2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) )"
@@ -318,6 +318,7 @@ std::string dateForGMime(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
     int hour = std::stoi(m[4].str());
+    if (hour > 23 || std::stoi(m[5].str()) > 59 || (m[6].matched && std::stoi(m[6].str()) > 59)) return text;
     if (m[7].matched) {
         if (hour < 1 || hour > 12) return text;
         hour = hour % 12 + (g_ascii_toupper(m[7].str()[0]) == 'P' ? 12 : 0);
@@ -434,7 +435,7 @@ const char* namedHtmlDifference(std::string_view html) {
             if (raw[1] != '/' && close != std::string_view::npos && html[close - 1] == '/')
                 return "a self-closing script or style";
             const std::size_t after = at + raw.size();
-            if (raw[1] == '/' && (after == html.size() || !(isTagSpace(html[after]) || html[after] == '/' || html[after] == '>')))
+            if (raw[1] == '/' && (after == html.size() || !(isTagSpace(html[after]) || html[after] == '>')))
                 return "an end tag that begins with a script's or style's name";
             if (after < html.size() && !g_ascii_isalnum(html[after]) &&
                 std::string_view(":-_. \t\n\r\f/>").find(html[after]) == std::string_view::npos)

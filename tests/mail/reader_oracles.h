@@ -87,7 +87,7 @@ std::string dateDifference(const std::string& text);
 //   at the first character other than a letter, digit, ":", "-", "_" or "." (a script to
 //   it): the input is set aside where that makes a script or style of it; and inside a
 //   script, "</script" followed by more ("</scripts>", "</script_") is script text, where
-//   libxml2 leaves the script;
+//   libxml2 leaves the script, as it does, reading the script as text, at "</script/";
 // - a style's content is its text up to "</style", whatever it holds; libxml2 ends a style
 //   at a <body> tag that comes straight after the style's own;
 // - "<?" is a bogus comment too, up to its ">" or the end; libxml2 reads a processing
