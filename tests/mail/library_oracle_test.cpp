@@ -219,7 +219,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Wed, 10 May 2006 08:09:22 -04:00", "Wed 29 May 2019 06:09:22 PM EDT", "Wed, 29 May 2019 06:09:22 -600",
         "10 May 2006 13:30 PM +0000", "Wed, 10 May 2006 08:00I", "Wed, 10 May 2006 08:00 K", "10 May 2006 08:00 N",
         "10 May 2006 08:00 Y", "10 May 2006 08:00 J", "Wed 14 May 2019 06:09:22 PM CEST", "14 May 2019 06:09 PM May",
-        "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan",
+        "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan", "10 May 0006 18:09:22-08:00",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
@@ -296,6 +296,7 @@ TEST(HtmlOracle, NamedDifferencesFromLibxml2) {
         {"\"&#\" without digits stays", "a &#; b &#z", "a  b z", "a &#; b &#z"},
         {"the names HTML5 added", "&check; &AMP;", "&check; &AMP;", "\xE2\x9C\x93 &"},
         {"a self-closing script is a script", "<script/>x", "x", ""},
+        {"an end tag cut off by the end is dropped", "x<!DOCTYPE html></b", "x</b", "x"},
         {"a style's text is all raw text", "a<style><body>x</style>y", "axy", "ay"},
         {"a quote in an end tag", "a</b x='>'>c", "a'>c", "ac"},
         {"a quoted value after a name libxml2 cannot read", "<p &=\"x>y\">z", "y\">z", "\nz"},

@@ -308,7 +308,8 @@ namespace {
 
 // The date with the forms the reader reads on purpose written as GMime reads them: where the
 // whole text is a date of the common form "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE
-// [(comment)]" with a time in its ranges, that date written "D Mon YYYY HH:MM:SS ZONE
+// [(comment)]" with a time in its ranges and a year from 1969 on (GMime reads "0006" as 2006),
+// that date written "D Mon YYYY HH:MM:SS ZONE
 // [(comment)]" with a 24-hour time and ZONE as +HHMM or a name; any other text as it is.
 std::string dateForGMime(const std::string& text) {
     static const std::regex common(
@@ -318,7 +319,9 @@ std::string dateForGMime(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
     int hour = std::stoi(m[4].str());
-    if (hour > 23 || std::stoi(m[5].str()) > 59 || (m[6].matched && std::stoi(m[6].str()) > 59)) return text;
+    if (std::stoi(m[3].str()) < 1969 || hour > 23 || std::stoi(m[5].str()) > 59 ||
+        (m[6].matched && std::stoi(m[6].str()) > 59))
+        return text;
     if (m[7].matched) {
         if (hour < 1 || hour > 12) return text;
         hour = hour % 12 + (g_ascii_toupper(m[7].str()[0]) == 'P' ? 12 : 0);
@@ -420,6 +423,8 @@ const char* namedHtmlDifference(std::string_view html) {
         if (startsWithIgnoringCase(html, at, "</") &&
             html.substr(at, html.find('>', at) - at).find_first_of("\"'") != std::string_view::npos)
             return "a quote in an end tag";
+        if (startsWithIgnoringCase(html, at, "</") && html.find('>', at) == std::string_view::npos)
+            return "an end tag cut off by the end";
         if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1]) && hasQuoteAndUnreadableName(html, at))
             return "a quote in a tag with a name libxml2 cannot read";
         if (startsWithIgnoringCase(html, at, "<?") &&
