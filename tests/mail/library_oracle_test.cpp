@@ -219,7 +219,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Wed, 10 May 2006 08:09:22 -04:00", "Wed 29 May 2019 06:09:22 PM EDT", "Wed, 29 May 2019 06:09:22 -600",
         "10 May 2006 13:30 PM +0000", "Wed, 10 May 2006 08:00I", "Wed, 10 May 2006 08:00 K", "10 May 2006 08:00 N",
         "10 May 2006 08:00 Y", "10 May 2006 08:00 J", "Wed 14 May 2019 06:09:22 PM CEST", "14 May 2019 06:09 PM May",
-        "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan", "10 May 0006 18:09:22-08:00",
+        "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan", "10 May 0006 18:09:22-08:00", "Sun, 31 Dec 2005 2:00 +065 (EST)",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
@@ -261,7 +261,7 @@ TEST(HtmlOracle, TextAsLibxml2ReadsIt) {
         // Before, a comment ran on past "--!>".
         "a<!-- x --!> b -->c", "a<!-- x --!-> y -->c",
         "<title><b>x</b></title>y", "<a href=x's>link</a> after", "<a b=c\"d>e", "<p a'b>x</p>y",
-        "x <!DOCTYPE html> y", "<?xml version=\"1.0\"?>x", "a<b", "a <é> b", "<p>a</p >b", "<a/b>c",
+        "<?xml version=\"1.0\"?>x", "a<b", "a <é> b", "<p>a</p >b", "<a/b>c",
         // Each of these was read wrongly before: the text after a "<" that opens no tag, after a
         // quote that opens no value, after "<<" in a script, and numbers without a semicolon.
         "if qty < 50 then", "We <3 our customers", "a <= b and c < d > e", "x <- y", "5 < 6 & 7 > 3", "<&amp;",
@@ -296,7 +296,7 @@ TEST(HtmlOracle, NamedDifferencesFromLibxml2) {
         {"\"&#\" without digits stays", "a &#; b &#z", "a  b z", "a &#; b &#z"},
         {"the names HTML5 added", "&check; &AMP;", "&check; &AMP;", "\xE2\x9C\x93 &"},
         {"a self-closing script is a script", "<script/>x", "x", ""},
-        {"an end tag cut off by the end is dropped", "x<!DOCTYPE html></b", "x</b", "x"},
+        {"an end tag straight after a DOCTYPE", "a<!DOCTYPE html></p>b", "a</p>b", "a\nb"},
         {"a style's text is all raw text", "a<style><body>x</style>y", "axy", "ay"},
         {"a quote in an end tag", "a</b x='>'>c", "a'>c", "ac"},
         {"a quoted value after a name libxml2 cannot read", "<p &=\"x>y\">z", "y\">z", "\nz"},

@@ -308,7 +308,7 @@ namespace {
 
 // The date with the forms the reader reads on purpose written as GMime reads them: where the
 // whole text is a date of the common form "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE
-// [(comment)]" with a time in its ranges and a year from 1969 on (GMime reads "0006" as 2006),
+// [(comment)]" with a time and a zone in their ranges and a year from 1969 on (GMime reads "0006" as 2006),
 // that date written "D Mon YYYY HH:MM:SS ZONE
 // [(comment)]" with a 24-hour time and ZONE as +HHMM or a name; any other text as it is.
 std::string dateForGMime(const std::string& text) {
@@ -319,8 +319,9 @@ std::string dateForGMime(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
     int hour = std::stoi(m[4].str());
-    if (std::stoi(m[3].str()) < 1969 || hour > 23 || std::stoi(m[5].str()) > 59 ||
-        (m[6].matched && std::stoi(m[6].str()) > 59))
+    const auto above = [&m](int group, int most) { return m[group].matched && std::stoi(m[group].str()) > most; };
+    if (std::stoi(m[3].str()) < 1969 || hour > 23 || above(5, 59) || above(6, 59) || above(9, 23) || above(10, 59) ||
+        above(13, 59))
         return text;
     if (m[7].matched) {
         if (hour < 1 || hour > 12) return text;
@@ -423,8 +424,7 @@ const char* namedHtmlDifference(std::string_view html) {
         if (startsWithIgnoringCase(html, at, "</") &&
             html.substr(at, html.find('>', at) - at).find_first_of("\"'") != std::string_view::npos)
             return "a quote in an end tag";
-        if (startsWithIgnoringCase(html, at, "</") && html.find('>', at) == std::string_view::npos)
-            return "an end tag cut off by the end";
+        if (startsWithIgnoringCase(html, at, "<!doctype")) return "a DOCTYPE";
         if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1]) && hasQuoteAndUnreadableName(html, at))
             return "a quote in a tag with a name libxml2 cannot read";
         if (startsWithIgnoringCase(html, at, "<?") &&

@@ -81,8 +81,8 @@ std::string dateDifference(const std::string& text);
 //   holds; libxml2 ends it at the first character other than a letter, digit, ":", "-", "_"
 //   or ".", and passes over the rest up to the next blank or ">": where such a tag holds a
 //   quote ("<p &="x>y">", "<b<i a='>'>"), the two see different quoted values;
-// - a tag cut off by the end of the document is dropped; libxml2 shows a cut end tag (where
-//   a DOCTYPE came before it in the body);
+// - a DOCTYPE inside the body (where libxml2's input always has it) is dropped; libxml2
+//   drops it too, but then reads an end tag straight after it, or cut off by the end, as text;
 // - an end tag's attributes are read as a start tag's, a quoted ">" not ending it; libxml2
 //   ends an end tag at its first ">";
 // - a tag's name runs to a blank, "/" or ">" ("<script]x>" is no script); libxml2 ends it
