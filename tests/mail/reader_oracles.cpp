@@ -308,7 +308,7 @@ namespace {
 
 // The date with the forms the reader reads on purpose written as GMime reads them: where the
 // whole text is a date of the common form "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE
-// [(comment)]" with a time and a zone in their ranges and a year from 1969 on (GMime reads "0006" as 2006),
+// [(comment)]" with a day, a time and a zone in their ranges and a year from 1969 on (GMime reads "0006" as 2006),
 // that date written "D Mon YYYY HH:MM:SS ZONE
 // [(comment)]" with a 24-hour time and ZONE as +HHMM or a name; any other text as it is.
 std::string dateForGMime(const std::string& text) {
@@ -318,6 +318,11 @@ std::string dateForGMime(const std::string& text) {
         R"(( \([^()]*\))?$)");
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto month = static_cast<GDateMonth>(std::find(std::begin(kMonths), std::end(kMonths), m[2].str()) - kMonths + 1);
+    const int day = std::stoi(m[1].str());
+    if (day < 1 || day > g_date_get_days_in_month(month, static_cast<GDateYear>(std::stoi(m[3].str())))) return text;
     int hour = std::stoi(m[4].str());
     const auto above = [&m](int group, int most) { return m[group].matched && std::stoi(m[group].str()) > most; };
     if (std::stoi(m[3].str()) < 1969 || hour > 23 || above(5, 59) || above(6, 59) || above(9, 23) || above(10, 59) ||
@@ -386,6 +391,8 @@ bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
     bool unreadable = !isLibxml2Name(html.substr(at + 1, i - at - 1));
     bool quote = false;
     while (i < html.size() && html[i] != '>') {
+        // A "/" that does not end the tag is no attribute's end to libxml2.
+        if (html[i] == '/' && i + 1 < html.size() && html[i + 1] != '>') unreadable = true;
         if (isTagSpace(html[i]) || html[i] == '/') {
             ++i;
             continue;

@@ -79,8 +79,9 @@ std::string dateDifference(const std::string& text);
 //   closes it;
 // - a tag or attribute name runs to a blank, "/", ">" (or "=" for an attribute), whatever it
 //   holds; libxml2 ends it at the first character other than a letter, digit, ":", "-", "_"
-//   or ".", and passes over the rest up to the next blank or ">": where such a tag holds a
-//   quote ("<p &="x>y">", "<b<i a='>'>"), the two see different quoted values;
+//   or ".", and passes over the rest up to the next blank or ">" (as it does after a "/"
+//   that does not end the tag): where such a tag holds a quote ("<p &="x>y">",
+//   "<b<i a='>'>", "<p t/x="a>b">"), the two see different quoted values;
 // - a DOCTYPE inside the body (where libxml2's input always has it) is dropped; libxml2
 //   drops it too, but then reads an end tag straight after it, or cut off by the end, as text;
 // - an end tag's attributes are read as a start tag's, a quoted ">" not ending it; libxml2
