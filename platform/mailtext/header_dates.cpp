@@ -152,8 +152,9 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     } else if (!at.atEnd() && !at.atComment()) {
         std::size_t length = 0;
         if (!at.letters(length)) return false;
-        // A name not known ("CEST") is UTC, as GMime reads it; the AM or PM before it still counts.
-        if (!namedZone(at.here() - length, length, zoneMinutes)) zoneMinutes = 0;
+        // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
+        // still counts; GMime would take a zone from a comment after it instead.
+        if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd()) return false;
     }
     if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
     const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);

@@ -416,7 +416,8 @@ bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
             quote = quote || html.substr(value, i - value).find_first_of("\"'") != std::string_view::npos;
         }
     }
-    return quote && unreadable;
+    // A "<" in a tag is part of a name to the HTML standard; libxml2 reads it otherwise.
+    return (quote && unreadable) || html.substr(at + 1, i - at - 1).find('<') != std::string_view::npos;
 }
 
 // Which named difference, if any, the document holds.
@@ -433,7 +434,7 @@ const char* namedHtmlDifference(std::string_view html) {
             return "a quote in an end tag";
         if (startsWithIgnoringCase(html, at, "<!doctype")) return "a DOCTYPE";
         if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1]) && hasQuoteAndUnreadableName(html, at))
-            return "a quote in a tag with a name libxml2 cannot read";
+            return "a quote in a tag with a name libxml2 cannot read, or a \"<\" in a tag";
         if (startsWithIgnoringCase(html, at, "<?") &&
             (html.find('>', at) == std::string_view::npos ||
              !(at + 2 < html.size() && (g_ascii_isalpha(html[at + 2]) || html[at + 2] == '_' || html[at + 2] == ':'))))

@@ -81,7 +81,8 @@ std::string dateDifference(const std::string& text);
 //   holds; libxml2 ends it at the first character other than a letter, digit, ":", "-", "_"
 //   or ".", and passes over the rest up to the next blank or ">" (as it does after a "/"
 //   that does not end the tag): where such a tag holds a quote ("<p &="x>y">",
-//   "<b<i a='>'>", "<p t/x="a>b">"), the two see different quoted values;
+//   "<b<i a='>'>", "<p t/x="a>b">"), the two see different quoted values, and where it
+//   holds a "<" ("<b:c<d>e"), libxml2 loses the text after it;
 // - a DOCTYPE inside the body (where libxml2's input always has it) is dropped; libxml2
 //   drops it too, but then reads an end tag straight after it, or cut off by the end, as text;
 // - an end tag's attributes are read as a start tag's, a quoted ">" not ending it; libxml2
