@@ -134,6 +134,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         at.literal(' ');
     }
     int zoneMinutes = 0;
+    const char* const afterTime = at.here();
     const bool east = at.literal('+');
     if (east || at.literal('-')) {
         int zoneHours = 0, zoneRest = 0, zone = 0;
@@ -156,7 +157,12 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         // still counts; GMime would take a zone from a comment after it instead.
         if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd()) return false;
     }
-    if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
+    const bool zoneWritten = at.here() != afterTime;
+    // A comment may close it, after a blank ("PM (EDT)" has had its blank read already).
+    if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && at.atComment() && at.restIsComment()))
+        return false;
+    // Where no zone is written, GMime takes one from the comment's name ("08:00 (EDT)").
+    if (!zoneWritten && !at.atEnd()) namedZone(at.here() + 1, std::strlen(at.here()) - 2, zoneMinutes);
     const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
     if (year < 1969 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
     unixSeconds = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -

@@ -221,7 +221,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "10 May 2006 08:00 Y", "10 May 2006 08:00 J", "Wed 14 May 2019 06:09:22 PM CEST", "14 May 2019 06:09 PM May",
         "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan", "10 May 0006 18:09:22-08:00", "Sun, 31 Dec 2005 2:00 +065 (EST)",
         "Wed 82 May 2019 06:09:22 PM ED", "29 Feb 2007 06:09 PM +0000",
-        "Sun, 02 Dec 2006 12:00 SI (T)",
+        "Sun, 02 Dec 2006 12:00 SI (T)", "Wed 29 May 2019 06:12 PM (EDT)",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }

@@ -440,8 +440,8 @@ const char* namedHtmlDifference(std::string_view html) {
              !(at + 2 < html.size() && (g_ascii_isalpha(html[at + 2]) || html[at + 2] == '_' || html[at + 2] == ':'))))
             return "<? that opens no processing instruction";
         if (startsWithIgnoringCase(html, at, "<style") && html.find('>', at) != std::string_view::npos &&
-            startsWithIgnoringCase(html, html.find('>', at) + 1, "<body"))
-            return "a body tag straight after a style's";
+            startsWithIgnoringCase(html, html.find('>', at) + 1, "<"))
+            return "a tag straight after a style's";
         for (std::string_view raw : {"<script", "<style", "</script", "</style"}) {
             if (!startsWithIgnoringCase(html, at, raw)) continue;
             const std::size_t close = html.find('>', at);

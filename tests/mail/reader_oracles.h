@@ -93,7 +93,7 @@ std::string dateDifference(const std::string& text);
 //   script, "</script" followed by more ("</scripts>", "</script_") is script text, where
 //   libxml2 leaves the script, as it does, reading the script as text, at "</script/";
 // - a style's content is its text up to "</style", whatever it holds; libxml2 ends a style
-//   at a <body> tag that comes straight after the style's own;
+//   at a tag that comes straight after the style's own (<body>, </head>);
 // - "<?" is a bogus comment too, up to its ">" or the end; libxml2 reads a processing
 //   instruction there, and where none begins (no name after "<?", no ">") it drops only
 //   the "<?".
