@@ -161,8 +161,14 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     // A comment may close it, after a blank ("PM (EDT)" has had its blank read already).
     if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && at.atComment() && at.restIsComment()))
         return false;
-    // Where no zone is written, GMime takes one from the comment's name ("08:00 (EDT)").
-    if (!zoneWritten && !at.atEnd()) namedZone(at.here() + 1, std::strlen(at.here()) - 2, zoneMinutes);
+    // Where no zone is written, GMime takes one from the comment's first word ("08:00 (EDT)"):
+    // read here when the comment is one word of letters, else left to GMime.
+    if (!zoneWritten && !at.atEnd()) {
+        const std::size_t length = std::strlen(at.here()) - 2;
+        for (std::size_t i = 1; i <= length; ++i)
+            if (!g_ascii_isalpha(at.here()[i])) return false;
+        namedZone(at.here() + 1, length, zoneMinutes);
+    }
     const int monthDays = kMonthDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
     if (year < 1969 || day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return false;
     unixSeconds = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -

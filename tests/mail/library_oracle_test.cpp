@@ -222,6 +222,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "10 May 2006 08:00:00 edt", "10 May 2406 38:09Jan", "10 May 0006 18:09:22-08:00", "Sun, 31 Dec 2005 2:00 +065 (EST)",
         "Wed 82 May 2019 06:09:22 PM ED", "29 Feb 2007 06:09 PM +0000",
         "Sun, 02 Dec 2006 12:00 SI (T)", "Wed 29 May 2019 06:12 PM (EDT)",
+        "Sun, 31 Dec 2006 12:00 (I,ST)", "Sun, 31 Dec 2006 12:00 (Eastern Daylight Time)",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }

@@ -423,7 +423,12 @@ bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
 // Which named difference, if any, the document holds.
 const char* namedHtmlDifference(std::string_view html) {
     if (!isPlainUtf8Text(html)) return "not UTF-8 text";
+    bool closed = false;  // after </body> or </html>
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        closed = closed || startsWithIgnoringCase(html, at, "</body") || startsWithIgnoringCase(html, at, "</html");
+        if (closed && !(at + 1 < html.size() && (g_ascii_isalpha(html[at + 1]) || html[at + 1] == '/' ||
+                                                 html[at + 1] == '!' || html[at + 1] == '?')))
+            return "a \"<\" that opens no tag after </body> or </html>";
         if (startsWithIgnoringCase(html, at, "<!") && !startsWithIgnoringCase(html, at, "<!--") &&
             !startsWithIgnoringCase(html, at, "<!doctype"))
             return "a bogus comment";

@@ -97,8 +97,9 @@ std::string dateDifference(const std::string& text);
 // - "<?" is a bogus comment too, up to its ">" or the end; libxml2 reads a processing
 //   instruction there, and where none begins (no name after "<?", no ">") it drops only
 //   the "<?".
-// And libxml2 drops a "<" that opens no tag at the very start of a document: it is given the
-// document as the content of a body already open.
+// And libxml2 drops a "<" that opens no tag at the very start of a document, and after
+// </body> or </html>: it is given the document as the content of a body already open, and
+// a document with such a "<" after </body> or </html> is set aside.
 // Input that is not UTF-8 text libxml2 reads as such (invalid UTF-8, control characters) is
 // set aside too.
 std::string htmlTextDifference(std::string_view html, std::size_t piece);
