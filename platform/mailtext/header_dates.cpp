@@ -103,8 +103,8 @@ bool namedZone(const char* text, std::size_t length, int& minutes) {
 }
 
 // "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
-// is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name (UTC
-// when not known) or nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
+// is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name after a
+// blank (UTC when not known) or nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
 // the zone written straight after the time, with a colon or with three digits. Years from
 // 1969 on, as GMime reads them.
 bool readCommonDate(const char* text, int64_t& unixSeconds) {
@@ -152,7 +152,8 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         zoneMinutes = (east ? 1 : -1) * (zoneHours * 60 + zoneRest);
     } else if (!at.atEnd() && !at.atComment()) {
         std::size_t length = 0;
-        if (!at.letters(length)) return false;
+        // A name glued to the time ("08:00EST") GMime does not read as a zone.
+        if (at.here()[-1] != ' ' || !at.letters(length)) return false;
         // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
         // still counts; GMime would take a zone from a comment after it instead.
         if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd()) return false;

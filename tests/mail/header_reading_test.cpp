@@ -119,8 +119,8 @@ TEST(HeaderReading, DatesAsWritten) {
         {"29 May 2019 06:09 PM +930", 2019, 5, 29, 8, 39, 0},
         {"Wed 29 May 2019 06:09:22 PM CEST", 2019, 5, 29, 18, 9, 22},  // a zone GMime knows not: UTC
         {"Wed 29 May 2019 06:12 PM (EDT)", 2019, 5, 29, 22, 12, 0},  // the zone in a comment, as GMime reads it
-        // Military letters, with RFC 822's signs, the zone glued to the time.
-        {"Wed, 10 May 2006 08:00I", 2006, 5, 9, 23, 0, 0},
+        // Military letters, with RFC 822's signs.
+        {"Wed, 10 May 2006 08:00 I", 2006, 5, 9, 23, 0, 0},
         {"Wed, 10 May 2006 08:00 M", 2006, 5, 9, 20, 0, 0},
         {"Wed, 10 May 2006 08:00 N", 2006, 5, 10, 9, 0, 0},
         {"Wed, 10 May 2006 08:00 Y", 2006, 5, 10, 20, 0, 0},

@@ -314,7 +314,7 @@ namespace {
 std::string dateForGMime(const std::string& text) {
     static const std::regex common(
         R"(^[ \t]*(?:(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun),? )?(\d{1,2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) )"
-        R"((\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ([AaPp][Mm])(?![A-Za-z]))? ?(?:([+-])(\d{2}):?(\d{2})|([+-])(\d)(\d{2})|([A-Za-z]+))?)"
+        R"((\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ([AaPp][Mm])(?![A-Za-z]))?(?: ?([+-])(\d{2}):?(\d{2})| ?([+-])(\d)(\d{2})| ([A-Za-z]+))?)"
         R"(( \([^()]*\))?$)");
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
@@ -416,8 +416,10 @@ bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
             quote = quote || html.substr(value, i - value).find_first_of("\"'") != std::string_view::npos;
         }
     }
-    // A "<" in a tag is part of a name to the HTML standard; libxml2 reads it otherwise.
-    return (quote && unreadable) || html.substr(at + 1, i - at - 1).find('<') != std::string_view::npos;
+    // A "<" in a tag is part of a name to the HTML standard; libxml2 reads it otherwise; and it
+    // may not open a script or style whose attributes it cannot read.
+    const bool raw = startsWithIgnoringCase(html, at, "<script") || startsWithIgnoringCase(html, at, "<style");
+    return ((quote || raw) && unreadable) || html.substr(at + 1, i - at - 1).find('<') != std::string_view::npos;
 }
 
 // Which named difference, if any, the document holds.
