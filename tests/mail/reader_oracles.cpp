@@ -315,7 +315,7 @@ std::string dateForGMime(const std::string& text) {
     static const std::regex common(
         R"(^[ \t]*(?:(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun),? )?(\d{1,2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) )"
         R"((\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ([AaPp][Mm])(?![A-Za-z]))?(?: ?([+-])(\d{2}):?(\d{2})| ?([+-])(\d)(\d{2})| ([A-Za-z]+))?)"
-        R"(( \([^()]*\))?$)");
+        R"((?:( \([^()]*\))| ?)$)");
     std::smatch m;
     if (!std::regex_match(text, m, common)) return text;
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -374,7 +374,8 @@ bool inHtml5Table(std::string_view name, char32_t html4) {
 constexpr bool isTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 bool isLibxml2Name(std::string_view name) {
-    if (name.empty() || !(g_ascii_isalpha(name[0]) || name[0] == '_' || name[0] == ':' || name[0] == '.')) return false;
+    // libxml2 reads no more than 100 characters of a name.
+    if (name.empty() || name.size() >= 100 || !(g_ascii_isalpha(name[0]) || name[0] == '_' || name[0] == ':' || name[0] == '.')) return false;
     for (char c : name)
         if (!g_ascii_isalnum(c) && std::string_view("_:.-").find(c) == std::string_view::npos) return false;
     return true;

@@ -79,7 +79,7 @@ std::string dateDifference(const std::string& text);
 //   closes it;
 // - a tag or attribute name runs to a blank, "/", ">" (or "=" for an attribute), whatever it
 //   holds; libxml2 ends it at the first character other than a letter, digit, ":", "-", "_"
-//   or ".", and passes over the rest up to the next blank or ">" (as it does after a "/"
+//   or "." (or after 100 characters), and passes over the rest up to the next blank or ">" (as it does after a "/"
 //   that does not end the tag): where such a tag holds a quote ("<p &="x>y">",
 //   "<b<i a='>'>", "<p t/x="a>b">"), the two see different quoted values, and where it
 //   holds a "<" ("<b:c<d>e"), libxml2 loses the text after it;
