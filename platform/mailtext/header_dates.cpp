@@ -159,8 +159,9 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd()) return false;
     }
     const bool zoneWritten = at.here() != afterTime;
-    // A comment may close it, after a blank ("PM (EDT)" has had its blank read already).
-    if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && at.atComment() && at.restIsComment()))
+    // A comment may close it, after a blank ("PM (EDT)" has had its blank read already), or
+    // a blank.
+    if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && (at.atEnd() || (at.atComment() && at.restIsComment()))))
         return false;
     // Where no zone is written, GMime takes one from the comment's first word ("08:00 (EDT)"):
     // read here when the comment is one word of letters, else left to GMime.

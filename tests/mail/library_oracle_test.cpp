@@ -223,7 +223,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Wed 82 May 2019 06:09:22 PM ED", "29 Feb 2007 06:09 PM +0000",
         "Sun, 02 Dec 2006 12:00 SI (T)", "Wed 29 May 2019 06:12 PM (EDT)",
         "Sun, 31 Dec 2006 12:00 (I,ST)", "Sun, 31 Dec 2006 12:00 (Eastern Daylight Time)",
-        "31 Dec 2207 5:00HHH (HHH AM)", "10 May 2006 08:00EDT", "Wed 29 May 2019 06:09:22 PM ",
+        "31 Dec 2207 5:00HHH (HHH AM)", "10 May 2006 08:00EDT", "Wed 29 May 2019 06:09:22 PM ", "Sun, 11 Dec 2006 12:00 +536 ",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }

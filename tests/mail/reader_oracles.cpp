@@ -426,6 +426,19 @@ bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
 // Which named difference, if any, the document holds.
 const char* namedHtmlDifference(std::string_view html) {
     if (!isPlainUtf8Text(html)) return "not UTF-8 text";
+    // Inside a script or style, "</" and another name is text; libxml2 takes it for an end tag
+    // at times, which then swallows the script's own.
+    std::string lower(html);
+    for (char& c : lower) c = g_ascii_tolower(c);
+    for (std::string_view raw : {"script", "style"}) {
+        for (std::size_t open = lower.find("<" + std::string(raw)); open != std::string::npos;
+             open = lower.find("<" + std::string(raw), open + 1)) {
+            const std::size_t close = lower.find("</" + std::string(raw), open);
+            const std::string_view content = std::string_view(lower).substr(open, close - open);
+            for (std::size_t end = content.find("</"); end != std::string_view::npos; end = content.find("</", end + 1))
+                if (end + 2 < content.size() && g_ascii_isalpha(content[end + 2])) return "an end tag inside a script";
+        }
+    }
     bool closed = false;  // after </body> or </html>
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
         closed = closed || startsWithIgnoringCase(html, at, "</body") || startsWithIgnoringCase(html, at, "</html");

@@ -92,6 +92,8 @@ std::string dateDifference(const std::string& text);
 //   it): the input is set aside where that makes a script or style of it; and inside a
 //   script, "</script" followed by more ("</scripts>", "</script_") is script text, where
 //   libxml2 leaves the script, as it does, reading the script as text, at "</script/";
+// - inside a script or style, "</" and another name is text; libxml2 takes it for an end tag
+//   at times, swallowing the script's own;
 // - a style's content is its text up to "</style", whatever it holds; libxml2 ends a style
 //   at a tag that comes straight after the style's own (<body>, </head>);
 // - "<?" is a bogus comment too, up to its ">" or the end; libxml2 reads a processing
