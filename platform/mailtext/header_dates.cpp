@@ -156,7 +156,8 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         if (at.here()[-1] != ' ' || !at.letters(length)) return false;
         // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
         // still counts; GMime would take a zone from a comment after it instead.
-        if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd()) return false;
+        if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0)
+            return false;
     }
     const bool zoneWritten = at.here() != afterTime;
     // A comment may close it, after a blank ("PM (EDT)" has had its blank read already), or
