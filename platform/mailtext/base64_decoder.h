@@ -12,7 +12,8 @@ namespace platform::mailtext {
 class Base64Decoder {
 public:
     // Writes the bytes of the complete quartets (and of a quartet closed by "=") to out,
-    // which has room for size bytes; returns how many were written.
+    // which has room for size + 2 bytes (a quartet begun in an earlier piece may end in
+    // this one); returns how many were written.
     std::size_t feed(const char* text, std::size_t size, unsigned char* out);
     // Ends the data: the whole bytes of a quartet left open (up to two) go to out.
     std::size_t finish(unsigned char* out);

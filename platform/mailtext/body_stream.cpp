@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/mailtext/quoted_printable_decoder.h"
 #include "platform/mailtext/recursion_guard.h"
 #include "platform/mailtext/text_part_locator.h"
+#include "platform/mailtext/transfer_decoding.h"
 #include "platform/mailtext/utf8_decoder.h"
 
 namespace platform::mailtext {
@@ -136,6 +138,10 @@ public:
     }
 
     void giveBack(const std::string& charset, GObjectPtr<GMimeFilter> filter) {
+        // A reset leaves the byte order a UTF-16 or UTF-32 text's mark set in iconv's state,
+        // which would then be the next text's: those converters are opened anew each time.
+        for (std::string_view sniffing : {"utf-16", "utf16", "utf-32", "utf32", "ucs-2", "ucs2", "ucs-4", "ucs4", "unicode"})
+            if (charset.starts_with(sniffing)) return;
         g_mime_filter_reset(filter.get());
         if (entries_.size() == kMostKept) entries_.erase(entries_.begin());
         entries_.push_back({charset, std::move(filter)});
@@ -372,9 +378,33 @@ private:
     std::size_t offset_ = 0;  // bytes of them already handed out
 };
 
-// The text part of a message parsed by GMime from stream, or null. A stream that cannot seek
-// back (one filtered on its way) is read into the parts as they are parsed.
-IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, bool seekable = true) {
+IStream* parsedBodyOfBytes(std::string_view message, int depth);
+
+// The content of a message whose top-level part is itself a message sent in base64 or
+// quoted-printable, decoded as the locator decodes it (GMime takes such a part for a leaf of
+// unknown content); nothing when the message is not one.
+std::optional<std::string> enclosedMessage(GMimeObject* top) {
+    GMimeContentType* type = GMIME_IS_PART(top) ? g_mime_object_get_content_type(top) : nullptr;
+    if (type == nullptr || !(g_mime_content_type_is_type(type, "message", "rfc822") ||
+                             g_mime_content_type_is_type(type, "message", "news") ||
+                             g_mime_content_type_is_type(type, "message", "global")))
+        return std::nullopt;
+    GMimeContentEncoding encoding = GMIME_CONTENT_ENCODING_DEFAULT;
+    const GObjectPtr<GMimeStream> raw = rawContent(top, encoding);
+    if (raw == nullptr || (encoding != GMIME_CONTENT_ENCODING_BASE64 && encoding != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE))
+        return std::nullopt;
+    std::string content;
+    char buffer[8192];
+    for (ssize_t got; (got = g_mime_stream_read(raw.get(), buffer, sizeof buffer)) > 0;)
+        content.append(buffer, static_cast<std::size_t>(got));
+    return decodedContent(content, encoding == GMIME_CONTENT_ENCODING_BASE64 ? TransferEncoding::Base64
+                                                                             : TransferEncoding::QuotedPrintable);
+}
+
+// The text part of a message parsed by GMime from stream, or null; depth: how deep in
+// enclosing messages the stream's message lies. A stream that cannot seek back (one filtered
+// on its way) is read into the parts as they are parsed.
+IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, int depth = 0, bool seekable = true) {
     GObjectPtr<GMimeMessage> message;
     {
         GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));  // refers to stream
@@ -384,6 +414,8 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, bool seekable = true) 
     }
     if (message == nullptr) return nullptr;
     GMimeObject* top = g_mime_message_get_mime_part(message.get());
+    if (std::optional<std::string> enclosed = enclosedMessage(top))
+        return depth < kMaxPartDepth ? parsedBodyOfBytes(*enclosed, depth + 1) : nullptr;
     bool html = false;
     GMimeObject* part = findTextPart(top, false, 0);
     if (part == nullptr) {
@@ -409,6 +441,20 @@ IStream* parsedBodyStream(GObjectPtr<GMimeStream> stream, bool seekable = true) 
     if (encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) form.encoding = TransferEncoding::QuotedPrintable;
     if (charset != nullptr) form.charset = linux_host::lowerAsciiCopy(charset);
     return new BodyStream(std::make_unique<ParsedContent>(std::move(message), std::move(raw), form), html);
+}
+
+// The body of a whole message in memory, parsed with GMime.
+IStream* parsedBodyOfBytes(std::string_view message, int depth) {
+    // An empty message has no body, as the locator reads it; the parser would be handed a
+    // lone blank line and make an empty text part of it.
+    if (message.empty()) return nullptr;
+    std::string repaired, flattened;
+    const std::string_view bytes = withFlatAddressGroups(messageForParser(message, repaired), flattened);
+    // A message nested deeper than any real one has no body that can be read safely.
+    if (hasRecursionHazard(bytes)) return nullptr;
+    ensureGMime();
+    return parsedBodyStream(GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())),
+                            depth);  // copied
 }
 
 // The header given, then the file's bytes from `start` to `end` (-1: its end).
@@ -491,24 +537,14 @@ IStream* openTextPartStream(std::string_view content, const BodyForm& form) {
 }
 
 IStream* openParsedBodyStream(const MessageStart& file, const std::string& path) {
-    // A message nested deeper than any real one has no body that can be read safely.
-    if (file.complete) {
-        // An empty file has no body, as the locator reads it; the parser would be handed a
-        // lone blank line and make an empty text part of it.
-        if (file.bytes.empty()) return nullptr;
-        std::string repaired, flattened;
-        const std::string_view bytes = withFlatAddressGroups(messageForParser(file.bytes, repaired), flattened);
-        if (hasRecursionHazard(bytes)) return nullptr;
-        ensureGMime();
-        return parsedBodyStream(
-            GObjectPtr<GMimeStream>(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size())));  // copied
-    }
+    if (file.complete) return parsedBodyOfBytes(file.bytes, 0);
     linux_host::UniqueFd fd = linux_host::openRegularFile(path);
     if (!fd.valid()) return nullptr;
     std::string header;
     std::size_t rest = 0;
     const bool repaired = headerForParser(file.bytes, header, rest);
     const FileReading reading = readThrough(fd.get(), file, repaired ? rest : headerExtent(file.bytes, file.bytes.size()).size);
+    // A message nested deeper than any real one has no body that can be read safely.
     if (!reading.sameHeader || reading.hazardous) return nullptr;
     ensureGMime();
     GObjectPtr<GMimeStream> stream(g_mime_stream_fs_new(fd.release()));  // the stream closes the descriptor
@@ -520,7 +556,7 @@ IStream* openParsedBodyStream(const MessageStart& file, const std::string& path)
     // Quoting is rare in a message too large to load: its parts are then held in memory, as
     // a filtered stream cannot seek back.
     if (reading.unquoted) stream = unquoted(stream);
-    return parsedBodyStream(std::move(stream), !reading.unquoted);
+    return parsedBodyStream(std::move(stream), 0, !reading.unquoted);
 }
 
 }  // namespace platform::mailtext

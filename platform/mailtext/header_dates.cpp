@@ -9,6 +9,7 @@
 #include "platform/linux/ascii_text.h"
 #include "platform/linux/civil_date.h"
 #include "platform/linux/file_time.h"
+#include "platform/mailtext/glib_owners.h"
 #include "platform/mailtext/gmime_setup.h"
 
 namespace platform::mailtext {
@@ -67,8 +68,14 @@ private:
 };
 
 // The offset east of UTC in minutes of a zone written as a name: the names RFC 5322 keeps
-// for old mail.
+// for old mail, and its military letters, with the signs RFC 822 gave them (A is +1 hour),
+// as GMime reads them.
 bool namedZone(const char* text, std::size_t length, int& minutes) {
+    if (length == 1 && text[0] >= 'A' && text[0] <= 'Y' && text[0] != 'J') {
+        const char letter = text[0];
+        minutes = 60 * (letter <= 'I' ? letter - 'A' + 1 : letter <= 'M' ? letter - 'K' + 10 : -(letter - 'N' + 1));
+        return true;
+    }
     static const struct {
         const char* name;
         int minutes;
@@ -84,9 +91,11 @@ bool namedZone(const char* text, std::size_t length, int& minutes) {
     return false;
 }
 
-// "[Day, ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
-// is +HHMM, +HH:MM, a name or nothing (UTC). Read here rather than by GMime because GMime
-// passes over AM/PM and loses the zone written straight after the time.
+// "[Day[,] ]D Mon YYYY H:MM[:SS][ AM|PM][ ]ZONE[ (comment)]" with values in their ranges; ZONE
+// is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name after a
+// blank (UTC when not known) or nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
+// the zone written straight after the time, with a colon or with three digits. Years from
+// 1969 on, as GMime reads them.
 bool readCommonDate(const char* text, int64_t& unixSeconds) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -94,7 +103,10 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     while (linux_host::isBlank(*text)) ++text;
     Cursor at(text);
     int weekday = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (at.name(kDays, 7, weekday) && !(at.literal(',') && at.literal(' '))) return false;
+    if (at.name(kDays, 7, weekday)) {
+        at.literal(',');  // often left out
+        if (!at.literal(' ')) return false;
+    }
     if (!at.number(1, 2, day) || !at.literal(' ') || !at.name(kMonths, 12, month) || !at.literal(' ') ||
         !at.number(4, 4, year) || !at.literal(' ') || !at.number(1, 2, hour) || !at.literal(':') ||
         !at.number(2, 2, minute))
@@ -110,12 +122,13 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         at.literal(' ');
     }
     int zoneMinutes = 0;
+    const char* const afterTime = at.here();
     const bool east = at.literal('+');
     if (east || at.literal('-')) {
         int zoneHours = 0, zoneRest = 0, zone = 0;
         const char* digits = at.here();
         if (!at.number(2, 4, zone)) return false;
-        if (at.here() - digits == 4) {
+        if (at.here() - digits >= 3) {
             zoneHours = zone / 100;
             zoneRest = zone % 100;
         } else if (at.here() - digits == 2 && at.literal(':') && at.number(2, 2, zoneRest)) {
@@ -123,14 +136,31 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
         } else {
             return false;
         }
-        if (zoneHours > 12 || zoneRest > 59) return false;
+        if (zoneHours > 23 || zoneRest > 59) return false;
         zoneMinutes = (east ? 1 : -1) * (zoneHours * 60 + zoneRest);
     } else if (!at.atEnd() && !at.atComment()) {
         std::size_t length = 0;
-        if (!at.letters(length) || !namedZone(at.here() - length, length, zoneMinutes)) return false;
+        // A name glued to the time ("08:00EST") GMime does not read as a zone.
+        if (at.here()[-1] != ' ' || !at.letters(length)) return false;
+        // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
+        // still counts; GMime would take a zone from a comment after it instead.
+        if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0)
+            return false;
     }
-    if (!at.atEnd() && !(at.literal(' ') && at.atComment() && at.restIsComment())) return false;
-    if (year < 1970 || day < 1 || day > linux_host::daysInMonth(year, month + 1) || hour > 23 || minute > 59 ||
+    const bool zoneWritten = at.here() != afterTime;
+    // A comment may close it, after a blank ("PM (EDT)" has had its blank read already), or
+    // a blank.
+    if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && (at.atEnd() || (at.atComment() && at.restIsComment()))))
+        return false;
+    // Where no zone is written, GMime takes one from the comment's first word ("08:00 (EDT)"):
+    // read here when the comment is one word of letters, else left to GMime.
+    if (!zoneWritten && !at.atEnd()) {
+        const std::size_t length = std::strlen(at.here()) - 2;
+        for (std::size_t i = 1; i <= length; ++i)
+            if (!g_ascii_isalpha(at.here()[i])) return false;
+        namedZone(at.here() + 1, length, zoneMinutes);
+    }
+    if (year < 1969 || day < 1 || day > linux_host::daysInMonth(year, month + 1) || hour > 23 || minute > 59 ||
         second > 59)
         return false;
     unixSeconds = linux_host::daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
@@ -162,11 +192,8 @@ bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
 bool headerDateTimeFully(const char* text, FILETIME& utc) {
     if (text == nullptr) return false;
     ensureGMime();
-    GDateTime* date = g_mime_utils_header_decode_date(text);
-    if (date == nullptr) return false;
-    const int64_t unixSeconds = g_date_time_to_unix(date);
-    g_date_time_unref(date);
-    return toFileTime(unixSeconds, text, utc);
+    const GDateTimePtr date(g_mime_utils_header_decode_date(text));
+    return date != nullptr && toFileTime(g_date_time_to_unix(date.get()), text, utc);
 }
 
 }  // namespace platform::mailtext

@@ -6,6 +6,7 @@
 
 #include "platform/linux/ascii_text.h"
 #include "platform/mailtext/base64_decoder.h"
+#include "platform/mailtext/glib_owners.h"
 #include "platform/mailtext/gmime_setup.h"
 #include "platform/mailtext/header_fields.h"
 
@@ -94,19 +95,14 @@ void appendConverted(std::string_view bytes, std::string_view charset, std::stri
     }
     ensureGMime();
     const std::string name(charset);
-    iconv_t converter = g_mime_iconv_open("UTF-8", name.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        appendUntyped(bytes, out);
-        return;
-    }
-    char* converted = g_mime_iconv_strndup(converter, bytes.data(), bytes.size());
-    g_mime_iconv_close(converter);
+    const IconvConversion converter("UTF-8", name.c_str());
+    const GCharPtr converted(converter.valid() ? g_mime_iconv_strndup(converter.get(), bytes.data(), bytes.size())
+                                               : nullptr);
     if (converted == nullptr) {
         appendUntyped(bytes, out);
         return;
     }
-    out.append(converted);
-    g_free(converted);
+    out.append(converted.get());
 }
 
 // Walks a text as literal pieces and runs of encoded words (words apart only by blanks).
@@ -156,6 +152,8 @@ std::string decodedRun(std::string_view run) {
         at = word.end;
     }
     appendConverted(bytes, charset, out);
+    // A NUL ("=00") would end the text where it is taken as a C string, and the rest with it.
+    std::erase(out, '\0');
     return out;
 }
 
@@ -223,9 +221,8 @@ std::string addressListForParser(std::string_view unfolded) {
                 return;
             }
             const std::string text = decodedRun(run);
-            gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size());
-            words.append("=?UTF-8?B?").append(encoded).append("?=");
-            g_free(encoded);
+            const GCharPtr encoded(g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size()));
+            words.append("=?UTF-8?B?").append(encoded.get()).append("?=");
         });
     std::string list;
     list.reserve(words.size() + 8);

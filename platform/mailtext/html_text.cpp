@@ -1,10 +1,9 @@
 #include "platform/mailtext/html_text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <string_view>
 
+#include "platform/linux/ascii_text.h"
 #include "platform/linux/utf.h"
 #include "platform/mailtext/html_entities.h"
 
@@ -12,9 +11,14 @@ namespace platform::mailtext {
 
 namespace {
 
+using linux_host::hexDigitValue;
+using linux_host::lowerAscii;
+
 constexpr std::size_t kMaxTag = 64;
 // The longest name of a reference ("CounterClockwiseContourIntegral") and then some.
 constexpr std::size_t kMaxReference = 32;
+// Past the last code point: a larger number reads as no character all the same.
+constexpr char32_t kBeyondUnicode = 0x110000;
 
 // Browsers read the numeric references 128 to 159 as the Windows-1252 characters at those
 // places, as mail written on Windows means them.
@@ -37,6 +41,12 @@ const HtmlEntity* namedReference(std::string_view name) {
     return found != end && found->name == name ? found : nullptr;
 }
 
+constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAlphanumeric(char c) { return isLetter(c) || isDigit(c); }
+// The blanks that end a tag's name or an attribute.
+constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
 // A character reference to nothing (NUL, a surrogate, a value past U+10FFFF) reads as
 // U+FFFD, as a browser shows it.
 void appendUtf8(char32_t code, std::string& out) {
@@ -44,151 +54,216 @@ void appendUtf8(char32_t code, std::string& out) {
     linux_host::appendUtf8(out, code);
 }
 
-// The lower-case element name of a tag text ("/P class=x" -> "/p").
-std::string tagName(const std::string& tag) {
-    std::string name;
-    for (char c : tag) {
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '>' || (c == '/' && !name.empty())) break;
-        name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    return name;
-}
-
-bool endsBlock(const std::string& name) {
-    const std::string bare = !name.empty() && name[0] == '/' ? name.substr(1) : name;
-    for (const char* block : {"br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6", "table", "blockquote"})
-        if (bare == block) return true;
+bool endsBlock(std::string_view name) {
+    if (!name.empty() && name[0] == '/') name.remove_prefix(1);
+    for (std::string_view block : {"br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6", "table", "blockquote"})
+        if (name == block) return true;
     return false;
 }
 
 }  // namespace
 
 void HtmlText::endTag(std::string& out) {
-    const std::string name = tagName(tag_);
-    tag_.clear();
+    state_ = State::Text;
     if (!skipUntil_.empty()) {
-        if (name == "/" + skipUntil_) skipUntil_.clear();
+        // Only the script's or style's own end tag is read as a tag inside it.
+        if (tagName_.size() == skipUntil_.size() + 1 && tagName_.ends_with(skipUntil_)) skipUntil_.clear();
         return;
     }
-    if (name == "script" || name == "style") skipUntil_ = name;
-    if (endsBlock(name)) out.push_back('\n');
+    // A script or style written as if it closed itself ("<script/>") opens one all the same.
+    if (tagName_ == "script" || tagName_ == "style") skipUntil_ = tagName_;
+    if (endsBlock(tagName_)) out.push_back('\n');
 }
 
 void HtmlText::endReference(std::string& out, bool terminated) {
-    char32_t code = 0;
-    char32_t second = 0;
-    bool known = false;
-    if (terminated && reference_.size() > 1 && reference_[0] == '#') {
-        const bool hex = reference_[1] == 'x' || reference_[1] == 'X';
-        const std::string digits = reference_.substr(hex ? 2 : 1);
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-        if (!digits.empty() && end != nullptr && *end == 0 && std::isxdigit(static_cast<unsigned char>(digits[0]))) {
-            known = true;
-            if (value >= 0x80 && value <= 0x9F) code = kWindows1252High[value - 0x80];
-            else code = value > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(value);
-        }
-    } else if (terminated) {
+    state_ = State::Text;
+    if (reference_[0] == '#' && digits_) {
+        if (number_ >= 0x80 && number_ <= 0x9F) appendUtf8(kWindows1252High[number_ - 0x80], out);
+        else appendUtf8(number_, out);
+        return;
+    }
+    if (terminated && reference_[0] != '#') {
         if (const HtmlEntity* entity = namedReference(reference_)) {
-            known = true;
-            code = entity->first;
-            second = entity->second;
+            appendUtf8(entity->first, out);
+            if (entity->second != 0) appendUtf8(entity->second, out);
+            return;
         }
     }
-    if (known) {
-        appendUtf8(code, out);
-        if (second != 0) appendUtf8(second, out);
-    } else {
-        // Not a reference after all: the text stands as written.
-        out.push_back('&');
-        out += reference_;
-        if (terminated) out.push_back(';');
-    }
-    reference_.clear();
+    // Not a reference after all: the text stands as written.
+    out.push_back('&');
+    out += reference_;
+    if (terminated) out.push_back(';');
 }
 
-void HtmlText::tagCharacter(char c, std::string& out) {
-    if (quote_ != 0) {
-        // Inside a quoted attribute value nothing ends the tag but the closing quote.
-        if (c == quote_) quote_ = 0;
-        return;
-    }
-    if (c == '>') {
-        endTag(out);
-        state_ = State::Text;
-        return;
-    }
-    if ((c == '"' || c == '\'') && afterEquals_) {
-        quote_ = c;
-        afterEquals_ = false;
-        return;
-    }
-    if (c == '=') afterEquals_ = true;
-    else if (!std::isspace(static_cast<unsigned char>(c))) afterEquals_ = false;
-    if (!skipUntil_.empty() && tag_.empty() && c != '/') {
-        // Inside a script or a style only its end tag is a tag.
-        state_ = State::Text;
-        return;
-    }
-    if (tag_.size() < kMaxTag) {
-        tag_.push_back(c);
-        if (tag_ == "!--") {
-            tag_.clear();
-            state_ = State::Comment;
+bool HtmlText::tagStep(char c, std::string& out) {
+    const bool space = isSpace(c);
+    switch (state_) {
+    case State::TagName:
+        if (space || c == '/') state_ = State::BeforeAttribute;
+        else if (c == '>') endTag(out);
+        else if (tagName_.size() < kMaxTag) tagName_.push_back(lowerAscii(c));
+        return true;
+    case State::BeforeAttribute:
+        if (c == '>') endTag(out);
+        else if (!space && c != '/') state_ = State::AttributeName;  // "=" here begins a name, not a value
+        return true;
+    case State::AttributeName:
+    case State::AfterAttributeName:
+        if (c == '>') endTag(out);
+        else if (c == '=') state_ = State::BeforeValue;
+        else if (c == '/') state_ = State::BeforeAttribute;
+        else if (space) state_ = State::AfterAttributeName;
+        else state_ = State::AttributeName;
+        return true;
+    case State::BeforeValue:
+        // Only here does a quote open a value, which then runs to the same quote.
+        if (c == '"' || c == '\'') {
+            quote_ = c;
+            state_ = State::QuotedValue;
+        } else if (c == '>') {
+            endTag(out);
+        } else if (!space) {
+            state_ = State::UnquotedValue;
         }
+        return true;
+    case State::QuotedValue:
+        if (c == quote_) state_ = State::BeforeAttribute;
+        return true;
+    case State::UnquotedValue:
+        if (c == '>') endTag(out);
+        else if (space) state_ = State::BeforeAttribute;
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool HtmlText::step(char c, std::string& out) {
+    switch (state_) {
+    case State::Text:
+        if (c == '<') {
+            state_ = skipUntil_.empty() ? State::TagOpen : State::RawLessThan;
+        } else if (skipUntil_.empty()) {
+            if (c == '&') {
+                state_ = State::Reference;
+                reference_.clear();
+                number_ = 0;
+                digits_ = false;
+            } else {
+                out.push_back(c);
+            }
+        }
+        return true;
+    case State::TagOpen:
+        if (isLetter(c)) {
+            tagName_.clear();
+            state_ = State::TagName;
+            return false;
+        }
+        if (c == '/') state_ = State::EndTagOpen;
+        else if (c == '!') state_ = State::MarkupOpen;
+        else if (c == '?') state_ = State::BogusComment;
+        else {
+            // "if qty < 50", "We <3 you": no tag, the "<" is text.
+            out.push_back('<');
+            state_ = State::Text;
+            return false;
+        }
+        return true;
+    case State::EndTagOpen:
+        if (isLetter(c)) {
+            tagName_ = "/";
+            state_ = State::TagName;
+            return false;
+        }
+        state_ = c == '>' ? State::Text : State::BogusComment;  // "</>" is nothing at all
+        return true;
+    case State::MarkupOpen:
+    case State::MarkupDash:
+        if (c == '-') {
+            state_ = state_ == State::MarkupOpen ? State::MarkupDash : State::Comment;
+            dashes_ = 0;
+            return true;
+        }
+        state_ = State::BogusComment;  // a DOCTYPE too
+        return false;
+    case State::Comment:
+        // It ends at "-->" or at "--!>"; dashes_ is 3 after "--!".
+        if (c == '>' && dashes_ >= 2) state_ = State::Text;
+        else if (c == '!' && dashes_ == 2) dashes_ = 3;
+        else dashes_ = c == '-' ? (dashes_ == 3 ? 1 : std::min(dashes_ + 1, 2)) : 0;
+        return true;
+    case State::BogusComment:
+        if (c == '>') state_ = State::Text;
+        return true;
+    case State::RawLessThan:
+        if (c == '/') {
+            state_ = State::RawEndTagName;
+            matched_ = 0;
+            return true;
+        }
+        state_ = State::Text;
+        return false;
+    case State::RawEndTagName:
+        if (matched_ < skipUntil_.size() && lowerAscii(c) == skipUntil_[matched_]) {
+            ++matched_;
+            return true;
+        }
+        if (matched_ == skipUntil_.size() && (isSpace(c) || c == '/' || c == '>')) {
+            tagName_ = "/" + skipUntil_;
+            state_ = State::BeforeAttribute;
+        } else {
+            state_ = State::Text;  // "</scripts" or "</b": more of the script
+        }
+        return false;
+    case State::Reference:
+        if (reference_.empty()) {
+            if (c == '#' || isAlphanumeric(c)) {
+                reference_.push_back(c);
+                return true;
+            }
+            out.push_back('&');
+            state_ = State::Text;
+            return false;
+        }
+        if (reference_[0] == '#') {
+            if (reference_.size() == 1 && !digits_ && (c == 'x' || c == 'X')) {
+                reference_.push_back(c);
+                return true;
+            }
+            const bool hex = reference_.size() == 2;
+            if (hex ? hexDigitValue(c) >= 0 : isDigit(c)) {
+                number_ = std::min<char32_t>(number_ * (hex ? 16 : 10) + static_cast<char32_t>(hexDigitValue(c)),
+                                             kBeyondUnicode);
+                digits_ = true;
+                return true;
+            }
+        } else if (isAlphanumeric(c) && reference_.size() < kMaxReference) {
+            reference_.push_back(c);
+            return true;
+        }
+        // The reference ends here; a semicolon is its own, anything else is read again as text.
+        endReference(out, c == ';');
+        return c == ';';
+    default:
+        return tagStep(c, out);
     }
 }
 
 void HtmlText::feed(const char* bytes, std::size_t size, std::string& out) {
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        switch (state_) {
-        case State::Text:
-            if (c == '<') {
-                state_ = State::Tag;
-                quote_ = 0;
-                afterEquals_ = false;
-            } else if (!skipUntil_.empty()) {
-            } else if (c == '&') {
-                state_ = State::Reference;
-            } else {
-                out.push_back(c);
-            }
-            break;
-        case State::Tag:
-            tagCharacter(c, out);
-            break;
-        case State::Comment:
-            // Only the last two characters matter for finding "-->".
-            if (c == '>' && tag_ == "--") state_ = State::Text;
-            tag_ = c == '-' ? (tag_ == "-" || tag_ == "--" ? std::string("--") : std::string("-")) : std::string();
-            if (state_ == State::Text) tag_.clear();
-            break;
-        case State::Reference:
-            if (c == ';') {
-                endReference(out, true);
-                state_ = State::Text;
-            } else if (std::isalnum(static_cast<unsigned char>(c)) || (c == '#' && reference_.empty())) {
-                if (reference_.size() < kMaxReference) {
-                    reference_.push_back(c);
-                } else {
-                    endReference(out, false);
-                    out.push_back(c);
-                    state_ = State::Text;
-                }
-            } else {
-                endReference(out, false);
-                state_ = State::Text;
-                --i;  // the character is read again as text
-            }
-            break;
+    for (std::size_t i = 0; i < size; ++i)
+        while (!step(bytes[i], out)) {
         }
-    }
 }
 
 void HtmlText::finish(std::string& out) {
-    if (state_ == State::Reference) endReference(out, false);
-    state_ = State::Text;
+    if (state_ == State::TagOpen) out.push_back('<');
+    if (state_ == State::EndTagOpen) out += "</";
+    if (state_ == State::Reference) {
+        if (reference_.empty()) out.push_back('&');
+        else endReference(out, false);
+    }
+    *this = HtmlText();
 }
 
 }  // namespace platform::mailtext

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/linux/ascii_text.h"
 #include "platform/mailtext/header_dates.h"
 #include "platform/mailtext/header_text.h"
 #include "platform/mailtext/utf8_decoder.h"
@@ -38,6 +39,8 @@ bool isDotAtom(std::string_view text) {
 bool isPlainAddress(std::string_view address) {
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos) return false;
+    // A domain label in punycode ("xn--"): the full parser shows it in Unicode.
+    if (linux_host::containsIgnoringCase(address.substr(at + 1), "xn--")) return false;
     return isDotAtom(address.substr(0, at)) && isDotAtom(address.substr(at + 1));
 }
 

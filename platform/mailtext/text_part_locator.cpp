@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/linux/ascii_text.h"
+#include "platform/mailtext/header_block.h"
+#include "platform/mailtext/transfer_decoding.h"
 
 namespace platform::mailtext {
 
@@ -23,7 +25,8 @@ enum class Step { Go, Found, Unclear };
 
 class Locator {
 public:
-    Locator(std::string_view bytes, bool complete) : bytes_(bytes), complete_(complete) {}
+    // depth: how deep in enclosing messages the bytes lie.
+    Locator(std::string_view bytes, bool complete, int depth) : bytes_(bytes), complete_(complete), depth_(depth) {}
 
     TextPartSearch run(std::size_t headerSize, TextPart& part) {
         if (bytes_.empty()) return TextPartSearch::NoText;  // not a message at all
@@ -31,12 +34,12 @@ public:
         PartFields fields;
         std::size_t contentStart = headerSize;
         if (!readFields(0, headerSize, fields, &contentStart)) return TextPartSearch::Unclear;
-        const Step step = entity(fields, contentStart, false, 0);
+        const Step step = entity(fields, contentStart, false, depth_);
         part.lenient = lenient_;
         switch (step) {
         case Step::Found:
-            part.content = found_.content;
-            part.form = found_.form;
+            part = found_;
+            part.lenient = lenient_;
             return TextPartSearch::Found;
         case Step::Unclear:
             return TextPartSearch::Unclear;
@@ -44,8 +47,8 @@ public:
             break;
         }
         if (!hasHtml_) return TextPartSearch::NoText;
-        part.content = html_.content;
-        part.form = html_.form;
+        part = html_;
+        part.lenient = lenient_;
         return TextPartSearch::Found;
     }
 
@@ -202,7 +205,9 @@ private:
         // delivery status, a report) is a leaf to it, as to the locator.
         if (media.is("message", "partial")) return Step::Unclear;
         if (media.is("message", "rfc822") || media.is("message", "news") || media.is("message", "global")) {
-            if (encoding != TransferEncoding::Identity) return Step::Unclear;
+            if (encoding != TransferEncoding::Identity) {
+                return depth == depth_ ? enclosedMessage(contentStart, encoding) : Step::Unclear;
+            }
             PartFields inner;
             std::size_t innerContent = 0;
             if (!readPartHeader(contentStart, false, inner, innerContent)) return Step::Unclear;
@@ -230,6 +235,23 @@ private:
         if (plain) return Step::Found;
         hasHtml_ = true;
         return Step::Go;
+    }
+
+    // The message the whole message encloses in a transfer encoding: its content, which runs
+    // to the end of the bytes, decoded and read as a message of its own.
+    Step enclosedMessage(std::size_t contentStart, TransferEncoding encoding) {
+        if (!complete_ || depth_ >= kMaxPartDepth) return Step::Unclear;
+        auto decoded = std::make_shared<const std::string>(decodedContent(bytes_.substr(contentStart), encoding));
+        TextPart part;
+        Locator enclosed(*decoded, true, depth_ + 1);
+        const TextPartSearch search = enclosed.run(headerBlockSize(*decoded), part);
+        lenient_ = lenient_ || part.lenient;
+        if (search == TextPartSearch::Unclear) return Step::Unclear;
+        cursor_ = bytes_.size();
+        if (search == TextPartSearch::NoText) return Step::Go;
+        if (!part.enclosing) part.enclosing = std::move(decoded);
+        found_ = std::move(part);
+        return Step::Found;
     }
 
     Step multipart(const MediaType& media, std::size_t contentStart, int depth) {
@@ -272,6 +294,7 @@ private:
 
     std::string_view bytes_;
     bool complete_;
+    int depth_;
     std::vector<std::string> boundaries_;
     std::size_t cursor_ = 0;
     TextPart found_;
@@ -283,7 +306,7 @@ private:
 }  // namespace
 
 TextPartSearch locateTextPart(std::string_view message, std::size_t headerSize, bool complete, TextPart& part) {
-    Locator locator(message, complete);
+    Locator locator(message, complete, 0);
     return locator.run(headerSize, part);
 }
 

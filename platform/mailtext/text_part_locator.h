@@ -9,9 +9,13 @@
 // so that the message is then left to GMime. Where GMime reads a message wrongly, it reads it
 // as it should be read instead, and the same rule is applied to GMime's parts (body_stream):
 // a type without a subtype is text/plain, and a part whose header lines run into its text
-// with no blank line between them has that text as its content.
+// with no blank line between them has that text as its content. A message that is itself a
+// message/rfc822 sent in base64 or quoted-printable (as some gateways forward mail) is read
+// as the message its decoded content holds; GMime would read the encoded text as one.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/mailtext/body_form.h"
@@ -26,6 +30,9 @@ enum class TextPartSearch { Found, NoText, Unclear };
 struct TextPart {
     std::string_view content;  // still in its transfer encoding
     BodyForm form;
+    // Holds the bytes content lies in when they are not the message's own: those of the
+    // message a message encloses in base64 or quoted-printable.
+    std::shared_ptr<const std::string> enclosing;
     // A part's header ran into its text with no blank line, which GMime reads otherwise
     // (set whatever the search found).
     bool lenient = false;

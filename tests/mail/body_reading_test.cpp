@@ -12,6 +12,7 @@
 #include "platform/mailtext/html_text.h"
 #include "platform/mailtext/text_part_locator.h"
 #include "platform/owners.h"
+#include "tests/mail/library_readings.h"
 #include "tests/mail/mail_fixture.h"
 #include "tests/support/text.h"
 
@@ -243,6 +244,18 @@ TEST(BodyReading, TextComesOutOfMailThatIsReadWronglyElsewhere) {
          mailText({"Content-Type: multipart/digest; boundary=d"},
                   "--d\n\nSubject: one\n\nfirst message\n--d\n\nSubject: two\n\nsecond message\n--d--\n"),
          u"first message"},
+        {"HTML only, with a '<' before no letter",
+         mailText({"Content-Type: text/html; charset=utf-8"}, "<p>if qty < 50, We <3 you; a <= b &amp; c</p>"),
+         u"\nif qty < 50, We <3 you; a <= b & c\n"},
+        {"a message sent as the base64 of another",
+         mailText({"Content-Type: message/rfc822", "Content-Transfer-Encoding: base64"},
+                  // Subject: inner / Content-Type: text/plain; charset=utf-8 / blank / caf\xC3\xA9 text
+                  "U3ViamVjdDogaW5uZXIKQ29udGVudC1UeXBlOiB0ZXh0L3BsYWluOyBjaGFyc2V0PXV0Zi04\nCgpjYWbDqSB0ZXh0Cg==\n"),
+         u"caf\u00E9 text\n"},
+        {"a message sent as the quoted-printable of another",
+         mailText({"Content-Type: message/rfc822", "Content-Transfer-Encoding: quoted-printable"},
+                  "Subject: inner\nContent-Type: text/html\n\n<b>bold</b> caf=C3=A9=\n and more\n"),
+         u"bold caf\u00E9 and more\n"},
     };
     testing_support::MailFolder mail;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -254,6 +267,27 @@ TEST(BodyReading, TextComesOutOfMailThatIsReadWronglyElsewhere) {
         EXPECT_TRUE(all[i].hasBody);
         EXPECT_EQ(all[i].body, cases[i].expected);
     }
+}
+
+// GMime reads the encoded text of a message/rfc822 sent in a transfer encoding as the enclosed
+// message itself, and found no text in it; both readers now read the message it encodes,
+// the file loaded whole or only in part.
+TEST(BodyReading, AMessageSentInATransferEncodingGivesTheEnclosedMessagesText) {
+    const std::string inner = "From: a@example.com\nSubject: inner\nContent-Type: multipart/alternative; boundary=b\n\n"
+                              "--b\nContent-Type: text/plain; charset=iso-8859-1\n\nthe enclosed \xE9t\xE9\n--b--\n";
+    const std::string base64 = testing_support::gmimeBase64Encoded(inner);
+    const std::string message = kHead + "Content-Type: message/rfc822\nContent-Transfer-Encoding: base64\n\n" + base64 + "\n";
+    const std::string expected = "the enclosed \xC3\xA9t\xC3\xA9";
+    EXPECT_EQ(located(message), TextPartSearch::Found);
+    EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(loaded(message), "")), 1023), expected);
+    EXPECT_EQ(readAll(ObjectPtr<IStream>(openParsedBodyStream(loaded(message), "")), 1023), expected);
+    // Loaded only as far as its header: the file is read again, by GMime.
+    testing_support::MailFolder mail;
+    const std::filesystem::path file = mail.add("s", "", "cur/1.x", message);
+    const std::size_t loadedSize = message.find("\n\n") + 12;  // the header and a little more
+    const MessageStart start{std::string_view(message).substr(0, loadedSize), false};
+    EXPECT_EQ(located(message.substr(0, loadedSize), false), TextPartSearch::Unclear);
+    EXPECT_EQ(readAll(ObjectPtr<IStream>(openBodyStream(start, file.string())), 7), expected);
 }
 
 std::string htmlText(const std::string& html, std::size_t pieceSize) {

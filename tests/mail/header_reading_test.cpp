@@ -111,6 +111,19 @@ TEST(HeaderReading, DatesAsWritten) {
         {"Wed, 10 May 2006 23:09:22 -0400 (EDT)", 2006, 5, 11, 3, 9, 22},
         {"Wed, 10 May 2006 8:09:22 +0130", 2006, 5, 10, 6, 39, 22},
         {"Wed, 10 May 2006 08:09:22", 2006, 5, 10, 8, 9, 22},
+        // AM/PM with no comma after the day; zones of three digits are hours and minutes.
+        {"Wed 29 May 2019 06:09:22 PM EDT", 2019, 5, 29, 22, 9, 22},
+        {"Wed 29 May 2019 06:09:22 am -0400", 2019, 5, 29, 10, 9, 22},
+        {"Wed, 29 May 2019 06:09:22 -600", 2019, 5, 29, 12, 9, 22},
+        {"Wed, 29 May 2019 06:09:22 +530", 2019, 5, 29, 0, 39, 22},
+        {"29 May 2019 06:09 PM +930", 2019, 5, 29, 8, 39, 0},
+        {"Wed 29 May 2019 06:09:22 PM CEST", 2019, 5, 29, 18, 9, 22},  // a zone GMime knows not: UTC
+        {"Wed 29 May 2019 06:12 PM (EDT)", 2019, 5, 29, 22, 12, 0},  // the zone in a comment, as GMime reads it
+        // Military letters, with RFC 822's signs.
+        {"Wed, 10 May 2006 08:00 I", 2006, 5, 9, 23, 0, 0},
+        {"Wed, 10 May 2006 08:00 M", 2006, 5, 9, 20, 0, 0},
+        {"Wed, 10 May 2006 08:00 N", 2006, 5, 10, 9, 0, 0},
+        {"Wed, 10 May 2006 08:00 Y", 2006, 5, 10, 20, 0, 0},
     };
     for (const DateCase& c : cases) {
         FILETIME utc{};

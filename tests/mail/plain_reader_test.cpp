@@ -62,6 +62,7 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
         "To: =?UTF-8?Q?Ann?= =?UTF-8?Q?_Lee?= <ann@x.org>, =?utf-8?b?w4lsb2TDqWU=?= <e@x.org>\n\n",
         "Cc: =?UTF-8?Q?=E2=82=AC_and_=C3=A9?= <euro@x.org>\n\n",
         "From: =?UTF-8?Q?=FF?= <j@x.org>\n\n",  // not UTF-8 after all: read as ISO-8859-1
+        "From: =?UTF-8?Q?a=00b?= <j@x.org>\n\n",  // the NUL dropped by both
     };
     for (const std::string& block : taken) EXPECT_TRUE(agreesWhenTaken(block)) << block;
 
@@ -74,7 +75,6 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
         "From: =?UTF-8?Q?=22Jane=22?= <j@x.org>\n\n",
         "From: =?UTF-8?Q?_Jane?= <j@x.org>\n\n",
         "From: =?UTF-8?Q?Jane__Roe?= <j@x.org>\n\n",
-        "From: =?UTF-8?Q?a=00b?= <j@x.org>\n\n",
         "From: =?UTF-8?Q?=3D=3Fx=3F?= <j@x.org>\n\n",
         "From: =?UTF-8?Q?J=C3=BCrgen?= Roe <j@x.org>\n\n",
         "From: \"=?UTF-8?Q?J=C3=BCrgen?=\" <j@x.org>\n\n",
@@ -89,6 +89,7 @@ TEST(PlainHeaders, PlainFormsAreReadAsTheFullParserReadsThem) {
         "To: Bob  Jones <bob@x.org>\n\n",
         "To: Bob.Jones <bob@x.org>\n\n",
         "To: a..b@x.org\n\n",
+        "From: a@xn--bcher-kva.example\n\n",  // the parser shows a punycode domain in Unicode
         "Subject: crlf\r\n\r\n",
         "From a@x.org Wed May 10 08:00:00 2006\nSubject: mbox line\n\n",
         " folded first line\nSubject: s\n\n",
