@@ -172,7 +172,7 @@ bool HtmlText::step(char c, std::string& out) {
         return true;
     case State::EndTagOpen:
         if (isLetter(c)) {
-            tagName_ = "/";
+            tagName_.assign(1, '/');  // the same as = "/", which GCC 12 takes for an overlapping copy (-Wrestrict)
             state_ = State::TagName;
             return false;
         }
