@@ -31,17 +31,12 @@ enum class PassOverReason {
     NotRegularFile,    // a name with the suffix that is a pipe, socket, device or broken link
     LinkCycle,         // a folder reached again through a link, inside itself
     AlreadyRead,       // a folder reached again through a link, after it was read by another path
-    TooDeep,           // a folder more than kMaxFolderDepth folders below the top
 };
 
 struct PassedOver {
     std::string name;  // relative to the folder, as in FolderFile; empty for the folder itself
     PassOverReason reason;
 };
-
-// Address books and calendars kept by sync tools are one folder each, seldom more than two
-// levels down; a deeper tree is no store, and the bound keeps a walk through links finite.
-constexpr int kMaxFolderDepth = 16;
 
 // Larger files are passed over: no address book or calendar a person keeps comes near it,
 // and reading one whole would cost memory out of all proportion.
@@ -50,9 +45,9 @@ constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 // Every regular file (symbolic links followed) at any depth below `folder` whose name ends
 // with `suffix` in any letter case, sorted by the bytes of its relative path. Hidden files
 // and folders (a name starting with ".": a sync tool's state, a repository) are left out.
-// Links to folders are followed, and each folder is read once: through the path to it that
-// sorts first in byte order among those the walk takes (a folder on the way down to a link
-// is not entered again through it). Empty when the folder does not exist or cannot be read. When `passedOver` is given,
+// Links to folders are followed, and each folder (by device and inode) is read once: through
+// the path to it that sorts first in byte order among those the walk takes (a folder on the
+// way down to a link is not entered again through it); no depth is too deep. Empty when the folder does not exist or cannot be read. When `passedOver` is given,
 // what was found and will give no items is told there, in walk order; the list returned is
 // the same with or without it.
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,

@@ -41,8 +41,6 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
     case PassOverReason::UnreadableFile: return {};
     case PassOverReason::NotRegularFile: return {found.name, "not a regular file"};
     case PassOverReason::LinkCycle: return {asFolder, "a link back into its own folder"};
-    case PassOverReason::TooDeep:
-        return {asFolder, "deeper than " + std::to_string(kMaxFolderDepth) + " folders"};
     case PassOverReason::AlreadyRead: return {asFolder, "a folder already read by another path"};
     }
     return {};

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/regular_file.h"
 
 namespace platform {
 
@@ -46,19 +46,15 @@ namespace {
 void readFile(ReadAheadFile& file, std::size_t limit) {
     file.opened = false;
     // Not cleared first: a buffer used again is then filled with zeros only where it grows.
-    const linux_host::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const linux_host::UniqueFd fd = linux_host::openRegularFile(file.path, &file.info);
     if (!fd.valid()) {
         file.bytes.clear();
         return;
     }
-    if (::fstat(fd.get(), &file.info) == 0 && S_ISREG(file.info.st_mode)) {
-        file.opened = true;
-        const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
-        if (file.bytes.size() < wanted) file.bytes.resize(wanted);
-        file.bytes.resize(readUpTo(fd.get(), file.bytes.data(), wanted));
-    } else {
-        file.bytes.clear();
-    }
+    file.opened = true;
+    const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
+    if (file.bytes.size() < wanted) file.bytes.resize(wanted);
+    file.bytes.resize(readUpTo(fd.get(), file.bytes.data(), wanted));
 }
 
 std::vector<std::string> pathsOf(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
