@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "platform/pimstore/calendar_reader.h"
@@ -57,19 +58,28 @@ std::size_t bytesOf(const PimRecord& record) {
     return bytes;
 }
 
-// The whole content of a file, from what was read ahead when it was (and its size was
-// known), else read now; null for a file that is not a regular one or is too large.
-std::optional<std::string> readFileAhead(FileReadAhead* readAhead, const std::string& path) {
+}  // namespace
+
+// What the read-ahead read when it could open the file and knew its size; else the file is
+// read now, and one gone since the listing is looked up again once: a writer may remove the
+// old file before it puts the new one in its place.
+std::optional<FileContent> FolderCache::read(FileReadAhead* readAhead, const std::string& path) const {
+    int attempts = 2;
     if (readAhead != nullptr) {
         if (std::unique_ptr<ReadAheadFile> file = readAhead->take(path)) {
-            if (!file->opened || file->info.st_size > kMaxFileBytes) return std::nullopt;
-            if (file->info.st_size > 0) return std::string(file->bytes.begin(), file->bytes.end());
+            if (file->opened && file->info.st_size > kMaxFileBytes) return std::nullopt;
+            if (file->opened && file->info.st_size > 0)
+                return FileContent{std::string(file->bytes.begin(), file->bytes.end()), signatureOf(file->info)};
+            if (!file->opened) attempts = 1;
         }
     }
-    return readWholeFile(path, kMaxFileBytes);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (beforeOpening_) beforeOpening_(path);
+        std::optional<FileContent> content = readWholeFile(path, kMaxFileBytes);
+        if (content || errno != ENOENT) return content;
+    }
+    return std::nullopt;
 }
-
-}  // namespace
 
 void FolderCache::setFolder(const std::string& folder) {
     folder_ = folder;
@@ -107,14 +117,16 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
         if (changed.size() > 1) readAhead.emplace(changed.size(), pathOf, static_cast<std::size_t>(kMaxFileBytes));
         for (std::size_t n = 0; n < changed.size(); ++n) {
             FileState& state = (*current)[changed[n]];
-            const std::optional<std::string> content = readFileAhead(readAhead ? &*readAhead : nullptr, pathOf(n));
+            const std::optional<FileContent> content = read(readAhead ? &*readAhead : nullptr, pathOf(n));
             if (!content) continue;
+            // The file read, which may have replaced the one listed.
+            state.signature = content->signature;
             if (keptBytes_ >= keptBytesLimit_) {
                 // Past the budget only the components are counted; the file is parsed when reached.
-                state.components = splitComponents(*content, componentOf(kind_)).size();
+                state.components = splitComponents(content->bytes, componentOf(kind_)).size();
                 continue;
             }
-            std::shared_ptr<const FileItems> items = parse(state.name, *content, calendar);
+            std::shared_ptr<const FileItems> items = parse(state.name, content->bytes, calendar);
             state.components = items->recordOfComponent.size();
             if (keptBytes_ + items->bytes <= keptBytesLimit_) {
                 state.kept = std::move(items);
@@ -155,10 +167,11 @@ std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const std::stri
     return items;
 }
 
-void FolderCache::offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items) {
+void FolderCache::offer(const std::string& folder, std::size_t index, const FileSignature& readFrom,
+                        const std::shared_ptr<const FileItems>& items) {
     if (folder != folder_ || index >= files_->size() || keptBytes_ + items->bytes > keptBytesLimit_) return;
     FileState& state = (*files_)[index];
-    if (state.kept) return;
+    if (state.kept || state.signature != readFrom) return;
     state.kept = items;
     keptBytes_ += items->bytes;
 }
@@ -193,11 +206,13 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
         if (state.kept) {
             current_ = state.kept;
         } else {
-            const std::optional<std::string> content = readFileAhead(readAhead_.get(), folder_ + "/" + state.name);
-            current_ = content ? cache_.parse(state.name, *content, calendar_) : std::make_shared<FileItems>();
+            // Read again: a file replaced since it was counted gives the items it holds now,
+            // each whole, and they are not kept under the count of the one before.
+            const std::optional<FileContent> content = cache_.read(readAhead_.get(), folder_ + "/" + state.name);
+            current_ = content ? cache_.parse(state.name, content->bytes, calendar_) : std::make_shared<FileItems>();
+            // Kept for the next search while there is room, unless the folder was read anew since.
+            if (content && cache_.files_ == files_) cache_.offer(folder_, file, content->signature, current_);
         }
-        // Kept for the next search while there is room, unless the folder was read anew since.
-        if (!state.kept && cache_.files_ == files_) cache_.offer(folder_, file, current_);
         currentFile_ = file;
     }
     const std::size_t component = position - (file == 0 ? 0 : ends_[file - 1]);

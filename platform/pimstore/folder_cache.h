@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ public:
     // The parsed data kept now, in bytes.
     std::size_t keptBytes() const { return keptBytes_; }
 
+    // Called with a file's host path each time the cache is about to open it itself, between
+    // the folder's listing and the file's reading: the seam where a test changes the file
+    // there. Files the read-ahead opens on its own thread do not pass through it.
+    void setBeforeOpening(std::function<void(const std::string& path)> hook) { beforeOpening_ = std::move(hook); }
+
 private:
     struct FileItems;
     struct FileState {
@@ -52,15 +58,20 @@ private:
         std::shared_ptr<const FileItems> kept;  // null when it is parsed at every search
     };
 
+    // The file standing under the name now, read whole through one descriptor.
+    std::optional<FileContent> read(FileReadAhead* readAhead, const std::string& path) const;
     std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
                                            std::unique_ptr<CalendarReader>& calendar) const;
-    // Keeps a file's items parsed during a search, while there is room.
-    void offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items);
+    // Keeps a file's items parsed during a search, while there is room, when they were read
+    // from the file its count of items came from.
+    void offer(const std::string& folder, std::size_t index, const FileSignature& readFrom,
+               const std::shared_ptr<const FileItems>& items);
 
     ItemKind kind_;
     std::size_t keptBytesLimit_;
     std::size_t keptBytes_ = 0;
     std::string folder_;
+    std::function<void(const std::string&)> beforeOpening_;
     // By name; a search's snapshot shares it until the next search lists the folder anew.
     std::shared_ptr<std::vector<FileState>> files_ = std::make_shared<std::vector<FileState>>();
 };

@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/readahead/file_read_ahead.h"
 
@@ -25,11 +26,6 @@ namespace {
 using linux_host::UniqueFd;
 
 int64_t nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
-
-FileSignature signatureOf(const struct stat& info) {
-    return FileSignature{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                         static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-}
 
 using linux_host::DirectoryStream;
 
@@ -258,6 +254,11 @@ int FolderWalk::descriptorOf(std::size_t index) {
 
 }  // namespace
 
+FileSignature signatureOf(const struct stat& info) {
+    return FileSignature{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                         static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver) {
     FolderWalk walk(suffix, passedOver);
@@ -274,23 +275,26 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
     return std::move(walk.files);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes) {
-    const UniqueFd descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!descriptor.valid()) return std::nullopt;
+std::optional<FileContent> readWholeFile(const std::string& path, int64_t maxBytes) {
     struct stat info;
-    if (fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+    const UniqueFd descriptor = linux_host::openRegularFile(path, &info);
+    if (!descriptor.valid()) return std::nullopt;
+    if (info.st_size > maxBytes) {
+        errno = EFBIG;
         return std::nullopt;
+    }
     // Read up to the size the file had when opened: a file that grows meanwhile is read as it
     // was, and no further read is spent on finding its end. A file that says it is empty may
     // be one whose file system does not know its size: it is read to its end.
     std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : static_cast<std::size_t>(maxBytes);
-    std::string content;
+    FileContent content{std::string(), signatureOf(info)};
+    std::string& bytes = content.bytes;
     std::size_t got = 0;
     do {
-        content.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
-        got += readUpTo(descriptor.get(), content.data() + got, content.size() - got);
-    } while (got == content.size() && got < size);
-    content.resize(got);
+        bytes.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
+        got += readUpTo(descriptor.get(), bytes.data() + got, bytes.size() - got);
+    } while (got == bytes.size() && got < size);
+    bytes.resize(got);
     return content;
 }
 

@@ -1,6 +1,8 @@
 // The files of one store folder, read straight from the host.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct FileSignature {
     int64_t changedNs = 0;
     bool operator==(const FileSignature&) const = default;
 };
+
+FileSignature signatureOf(const struct stat& info);
 
 struct FolderFile {
     std::string name;  // the path relative to the folder, with "/" between its parts
@@ -53,8 +57,16 @@ constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver = nullptr);
 
-// The whole content of a regular file, read without blocking; null when it cannot be
-// opened or is larger than maxBytes.
-std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes);
+// A file's whole content, with the signature of the very file it was read from.
+struct FileContent {
+    std::string bytes;
+    FileSignature signature;
+};
+
+// The whole content of a regular file, read without blocking through one descriptor: a file
+// replaced under its name meanwhile (a sync tool writes a new one and renames it over) is read
+// whole as it was or whole as it is, never part of each. Null when it cannot be opened (errno
+// is ENOENT when nothing has the name) or is larger than maxBytes.
+std::optional<FileContent> readWholeFile(const std::string& path, int64_t maxBytes);
 
 }  // namespace platform::pimstore

@@ -59,13 +59,13 @@ FolderCheck checkFolder(const std::string& folder, ItemKind kind) {
         if (!told.reason.empty()) check.passedOver.push_back(std::move(told));
     }
     for (const FolderFile& file : files) {
-        const std::optional<std::string> content = readWholeFile(folder + "/" + file.name, kMaxFileBytes);
+        const std::optional<FileContent> content = readWholeFile(folder + "/" + file.name, kMaxFileBytes);
         std::string reason;
         if (!content)
             reason = file.signature.size > kMaxFileBytes ? "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
                                                          : "unreadable";
         else
-            reason = emptyReason(*content, kind);
+            reason = emptyReason(content->bytes, kind);
         if (!reason.empty()) check.passedOver.push_back({file.name, reason});
     }
     // The walk tells what it meets in the file system's order: the report is in the byte order
