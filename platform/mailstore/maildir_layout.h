@@ -15,6 +15,7 @@
 #include "platform/linux/directory_stream.h"
 #include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/mailstore/maildir_listing.h"
 #include "platform/owners.h"
 #include "platform/time.h"
 
@@ -43,23 +44,6 @@ std::string storeFolderPath(const std::string& storeDir, const std::string& subd
 
 // The names of the subfolders of the mail folder (followed when they are links).
 std::vector<std::string> listStoreNames(const std::string& mailDir);
-
-// The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
-// unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing. The
-// names lie one after another in one text, each ended by a zero, so a large folder costs a
-// few bytes a message.
-class MessageList {
-public:
-    std::size_t size() const { return starts_.size(); }
-    std::string_view operator[](std::size_t i) const;
-
-private:
-    friend MessageList listFolderMessages(const std::string& folderDir);
-    std::string names_;
-    std::vector<uint32_t> starts_;
-};
-
-MessageList listFolderMessages(const std::string& folderDir);
 
 // MSGFLAG_* bits of a message from its Maildir info flags and its folder.
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder);

@@ -1,6 +1,8 @@
 // The entry points: initialisation, log-on and the mount of the mail folder.
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/mailstore/message_store_mount.h"
 #include "platform/mailstore/store_objects.h"
@@ -14,8 +16,22 @@ std::mutex state;
 std::string mountedMailDir;
 bool mounted = false;
 int initializations = 0;
+// Set by the host before the program starts and called on the program's thread: no lock.
+std::function<void(const std::string&)> messageGoneHandler;
 
 }  // namespace
+
+namespace mailstore {
+
+void tellMessageGone(const std::string& hostPath) {
+    if (messageGoneHandler) messageGoneHandler(hostPath);
+}
+
+}  // namespace mailstore
+
+void setMessageGoneHandler(std::function<void(const std::string& hostPath)> handler) {
+    messageGoneHandler = std::move(handler);
+}
 
 void mountMessageStores(const std::string& mailDir) {
     std::lock_guard lock(state);

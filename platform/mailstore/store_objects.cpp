@@ -50,6 +50,32 @@ bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, EntryTarget& tar
     return decodeEntryId(bytes, size, target) && target.kind == kind;
 }
 
+// How often a message whose file has moved is looked up again before it is given up: it may be
+// renamed again between a lookup and the reading of what was found.
+constexpr int kLookups = 3;
+
+// A Maildir message no longer under the name it was read by, found again by its unique name in
+// new/ or cur/, under the flags it has now, and read (whole, or as far as the folder's
+// read-ahead reads); path (whose first folderDirSize bytes are its folder's) and relative
+// ("cur/NAME") then name where it is. Null when neither holds it any more (*gone is then set)
+// or it is there and cannot be read.
+const LoadedFile* loadMoved(MessageFiles& files, std::string& path, std::size_t folderDirSize, std::string& relative,
+                            bool whole, bool* gone) {
+    const std::string folder = path.substr(0, folderDirSize);
+    const std::string unique(uniqueNameOf(relative));
+    for (int lookup = 0; lookup < kLookups; ++lookup) {
+        std::string found = findMessage(folder, unique);
+        if (found.empty() && gone != nullptr) *gone = true;
+        if (found.empty()) return nullptr;
+        relative = std::move(found);
+        path.resize(folderDirSize);
+        path.append("/").append(relative);
+        const LoadedFile* file = whole ? files.loadWhole(path) : files.load(folder, path);
+        if (file != nullptr) return file;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
@@ -219,16 +245,19 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const std::string& mailDir, const EntryTarget& target,
+Message* Message::open(const std::string& mailDir, const EntryTarget& listed,
                        const std::shared_ptr<MessageFiles>& files) {
+    EntryTarget target = listed;
     std::string path = folderDir(mailDir, target);  // with room for the message's name
     const std::size_t folderDirSize = path.size();
     path.append("/").append(target.message);
     const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
+    if (file == nullptr) file = loadMoved(*files, path, folderDirSize, target.message, false, nullptr);
     if (file == nullptr) return nullptr;
     if (file->shortened && !holdsBlankLine(file->bytes)) {
         // A header longer than what was read of the file.
         file = files->loadWhole(path);
+        if (file == nullptr) file = loadMoved(*files, path, folderDirSize, target.message, true, nullptr);
         if (file == nullptr) return nullptr;
     }
     const std::size_t headerSize = headerBlockSize(file->bytes);
@@ -281,6 +310,12 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     const LoadedFile* file = files->loaded(loaded_);
     if (file == nullptr || file->shortened) {
         file = files->loadWhole(path_);
+        if (file == nullptr) {
+            std::string relative = path_.substr(folderDirSize_ + 1);
+            bool gone = false;
+            file = loadMoved(*files, path_, folderDirSize_, relative, true, &gone);
+            if (gone) tellMessageGone(path_);
+        }
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -16,6 +16,9 @@
 
 namespace platform::mailstore {
 
+// Tells the host's handler (setMessageGoneHandler) that the message last known at hostPath is gone.
+void tellMessageGone(const std::string& hostPath);
+
 // GetProps over a fixed set of properties.
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
                  SPropValue** props);
