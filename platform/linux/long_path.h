@@ -39,7 +39,6 @@ public:
             const std::size_t start = rest_.find_first_not_of('/', cut);
             rest_.erase(0, start == std::string::npos ? rest_.size() : start);
         }
-        if (rest_.empty()) rest_ = ".";
     }
     PathInFolder(PathInFolder&&) noexcept = default;
     PathInFolder& operator=(PathInFolder&&) noexcept = default;
@@ -47,7 +46,7 @@ public:
     // False when a folder on the way could not be opened (errno says why).
     bool resolved() const { return resolved_; }
     int folder() const { return held_.valid() ? held_.get() : AT_FDCWD; }
-    const char* name() const { return rest_.c_str(); }
+    const char* name() const { return rest_.empty() ? "." : rest_.c_str(); }
 
 private:
     UniqueFd held_;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/linux/directory_stream.h"
-#include "platform/mailstore/maildir_watch.h"
+#include "platform/mailstore/lent_readings.h"
 
 namespace platform::mailstore {
 
@@ -21,6 +21,11 @@ std::function<void(ListingSeam, const std::string&)>& listingSeam() {
 
 void passSeam(ListingSeam where, const std::string& folderDir) {
     if (listingSeam()) listingSeam()(where, folderDir);
+}
+
+LentReadings<MaildirWatch>& lentWatches() {
+    static LentReadings<MaildirWatch> lent;
+    return lent;
 }
 
 // Calls take("sub/NAME") for every file of folderDir/sub.
@@ -38,45 +43,49 @@ void readSubfolder(const std::string& folderDir, const char* sub, Take take) {
     }
 }
 
-// Calls take("sub/NAME") for every file that stood in new/ or cur/ from the start of the reading
-// to its end, or arrived there meanwhile: a name the folder holds now comes after the others of
-// its unique name. The seams are passed when given.
+// Calls take("sub/NAME") for every file of new/ and cur/ as the watch begun before found them,
+// passing the seams when asked; then tells the watch to look. False when it may have missed
+// something: the folders are then read again.
 template <typename Take>
-void readMessages(const std::string& folderDir, Take take, bool seams) {
-    MaildirWatch watch(folderDir);
+void readMessages(const std::string& folderDir, MaildirWatch& watch, Take take, bool seams) {
     for (const char* sub : kSubfolders) {
         readSubfolder(folderDir, sub, take);
         if (seams) passSeam(sub == kSubfolders[0] ? ListingSeam::NewRead : ListingSeam::CurRead, folderDir);
     }
-    std::vector<std::string> arrived;
-    if (!watch.takeArrivals(arrived)) {
+    if (!watch.update()) {
         for (const char* sub : kSubfolders) readSubfolder(folderDir, sub, take);
     }
-    for (const std::string& relative : arrived)
-        if (relative[4] != '.') take(relative);
 }
 
 }  // namespace
 
-std::string_view uniqueNameOf(std::string_view relativePath) {
-    const std::string_view name = relativePath.substr(4);  // past "new/" or "cur/"
-    return name.substr(0, name.find(':'));
-}
-
-MessageList listFolderMessages(const std::string& folderDir) {
+MessageList listFolderMessages(const std::string& folderDir, std::shared_ptr<MaildirWatch>* watching) {
     MessageList all;
     const auto add = [&](std::string_view relative) {
         if (all.names_.size() > UINT32_MAX - 4096) return;
         all.starts_.push_back(static_cast<uint32_t>(all.names_.size()));
         all.names_.append(relative).push_back('\0');
     };
-    readMessages(folderDir, add, true);
+    auto watch = std::make_shared<MaildirWatch>(folderDir);
+    readMessages(folderDir, *watch, add, true);
+    // Where the watch saw a message arrive last comes after what the reads met; a file it saw
+    // leave is not listed.
+    std::vector<bool> left(all.size(), false);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const MaildirWatch::Seen seen = watch->lastSeen(uniqueNameOf(all[i]));
+        left[i] = seen.what == MaildirWatch::Seen::Left && seen.name == all[i];
+    }
+    watch->forEachSeen([&](std::string_view, const MaildirWatch::Seen& seen) {
+        if (seen.what == MaildirWatch::Seen::Arrived) add(seen.name);
+    });
+    left.resize(all.size(), false);
 
-    // Ordered by unique name, the one seen last first among those of one name (the starts grow
-    // as names were seen); then each unique name keeps its first.
+    // Ordered by unique name, among those of one name the one added last first (the starts
+    // grow as names were added); then each unique name keeps its first.
     std::vector<std::pair<std::string_view, uint32_t>> order;
     order.reserve(all.size());
-    for (const uint32_t start : all.starts_) order.emplace_back(uniqueNameOf(all.names_.data() + start), start);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!left[i]) order.emplace_back(uniqueNameOf(all[i]), all.starts_[i]);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second > b.second;
     });
@@ -85,16 +94,33 @@ MessageList listFolderMessages(const std::string& folderDir) {
     // The names stay where they are; only the starts of those kept take the sorted order.
     all.starts_.clear();
     for (const auto& [unique, start] : order) all.starts_.push_back(start);
+    if (watching != nullptr) *watching = std::move(watch);
     passSeam(ListingSeam::Listed, folderDir);
     return all;
 }
 
-std::string findMessage(const std::string& folderDir, std::string_view uniqueName) {
+void lendWatch(std::string_view folderDir, const std::shared_ptr<MaildirWatch>& watch) {
+    lentWatches().lend(folderDir, watch);
+}
+
+void withdrawWatch(const MaildirWatch& watch) { lentWatches().withdraw(watch); }
+
+std::string findMessage(const std::string& folderDir, std::string_view uniqueName, std::string_view known) {
+    // The watch of the folder's listing, while it lasts, saw every rename since.
+    if (const std::shared_ptr<MaildirWatch> watch = lentWatches().lent(folderDir); watch && watch->update()) {
+        const MaildirWatch::Seen seen = watch->lastSeen(uniqueName);
+        if (seen.what == MaildirWatch::Seen::Arrived) return seen.name;
+        if (seen.what == MaildirWatch::Seen::Left && seen.name == known) return {};
+    }
     std::string found;
     const auto take = [&](std::string_view relative) {
         if (uniqueNameOf(relative) == uniqueName) found.assign(relative);
     };
-    readMessages(folderDir, take, false);
+    MaildirWatch watch(folderDir);
+    readMessages(folderDir, watch, take, false);
+    const MaildirWatch::Seen seen = watch.lastSeen(uniqueName);
+    if (seen.what == MaildirWatch::Seen::Arrived) return seen.name;
+    if (seen.what == MaildirWatch::Seen::Left && seen.name == found) return {};
     return found;
 }
 

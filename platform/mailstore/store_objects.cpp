@@ -64,7 +64,7 @@ const LoadedFile* loadMoved(MessageFiles& files, std::string& path, std::size_t 
     const std::string folder = path.substr(0, folderDirSize);
     const std::string unique(uniqueNameOf(relative));
     for (int lookup = 0; lookup < kLookups; ++lookup) {
-        std::string found = findMessage(folder, unique);
+        std::string found = findMessage(folder, unique, relative);
         if (found.empty() && gone != nullptr) *gone = true;
         if (found.empty()) return nullptr;
         relative = std::move(found);
@@ -194,17 +194,20 @@ HRESULT Folder::OpenProperty(ULONG, InterfaceId, ULONG, ULONG, IUnknown** out) {
 HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
     if (table == nullptr) return MAPI_E_INVALID_PARAMETER;
     std::string dir = folderDir(mailDir_, target_);
-    MessageList messages = listFolderMessages(dir);
-    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
+    std::shared_ptr<MaildirWatch> watch;
+    MessageList messages = listFolderMessages(dir, &watch);
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir), std::move(watch));
     return S_OK;
 }
 
 // --- ContentsTable
 
-ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                             std::shared_ptr<MaildirWatch> watch)
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
-      row_{binaryProperty(PR_ENTRYID, {})} {
+      row_{binaryProperty(PR_ENTRYID, {})}, watch_(std::move(watch)) {
     message_.kind = EntryKind::Message;
+    if (watch_ != nullptr) lendWatch(folderDir_, watch_);
     // A search opens the messages in table order: the files are read on another core
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
     // for.
@@ -218,6 +221,7 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
 }
 
 ContentsTable::~ContentsTable() {
+    if (watch_ != nullptr) withdrawWatch(*watch_);
     if (readAhead_ != nullptr) withdrawReadAhead(*readAhead_);
 }
 

@@ -72,8 +72,9 @@ private:
 // its read-ahead for the files of its folder (lendReadAhead).
 class ContentsTable final : public Counted<IMAPITable> {
 public:
-    // Reads the messages ahead, in table order, from folderDir.
-    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
+    // Reads the messages ahead, in table order, from folderDir; lends the listing's watch.
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                  std::shared_ptr<MaildirWatch> watch);
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
@@ -86,6 +87,7 @@ private:
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
+    std::shared_ptr<MaildirWatch> watch_;  // the one its listing began
     // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
     // while it is lent, on this thread.
     std::shared_ptr<FileReadAhead> readAhead_;
