@@ -54,7 +54,7 @@ std::string bundledManualFolder() {
 void mountDevice(const CommandLine& commandLine, const std::string& device) {
     auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
     platform::mountDeviceFiles(folder("files"));
-    platform::mountPimStore(folder("contacts"), folder("calendar"), folder("tasks"));
+    platform::mountPimStore({{folder("contacts")}, {folder("calendar")}, {folder("tasks")}});
     platform::mountMessageStores(folder("mail"));
     platform::setProgramFolder(bundledManualFolder());
 }

@@ -60,9 +60,13 @@ int main(int argc, char** argv) {
     std::error_code fsError;
     if (!deviceDir.empty() && !std::filesystem::is_directory(deviceDir, fsError))
         return commandLineError("device folder '" + deviceDir + "' does not exist");
-    for (const auto& [subfolder, folder] : commandLine.overrides)
-        if (!std::filesystem::is_directory(folder, fsError))
+    for (const auto& [subfolder, folder] : commandLine.overrides) {
+        // An address book or a calendar may be given as the one file that holds it.
+        const bool bookFile = (subfolder == "contacts" || subfolder == "calendar" || subfolder == "tasks") &&
+                              std::filesystem::is_regular_file(folder, fsError);
+        if (!bookFile && !std::filesystem::is_directory(folder, fsError))
             return commandLineError(subfolder + " folder '" + folder + "' does not exist");
+    }
     if (commandLine.check) {
         sayWhichDevice(commandLine, choice);
         device::mountDevice(commandLine, deviceDir);

@@ -1,8 +1,9 @@
-// The items of one store folder, read from its files. A search sees the folder as it stands
-// when the search starts (which files, how many components each) and parses a file when it
-// reaches that file's items. What was parsed is kept for the next search while its file
-// stays as it is, up to a budget; files past the budget are parsed again at every search, so
-// that memory stays bounded however many items the folder holds.
+// The items of the store's sources of one kind (folders of files, and single book files),
+// read from their files. A search sees the sources as they stand when the search starts
+// (which files, how many components each) and parses a file when it reaches that file's
+// items. What was parsed is kept for the next search while its file stays as it is, up to a
+// budget; files past the budget are parsed again at every search, so that memory stays
+// bounded however many items the sources hold.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +35,9 @@ public:
     explicit FolderCache(ItemKind kind, std::size_t keptBytes = kDefaultKeptBytes)
         : kind_(kind), keptBytesLimit_(keptBytes) {}
 
-    // A new host folder; everything read from the old one is dropped.
-    void setFolder(const std::string& folder);
+    // New host folders and book files, read in this order; everything read from the old
+    // ones is dropped.
+    void setSources(std::vector<std::string> sources);
 
     class Snapshot;
     // The folder as it stands now, for one search.
@@ -44,40 +46,46 @@ public:
     // The parsed data kept now, in bytes.
     std::size_t keptBytes() const { return keptBytes_; }
 
-    // Called with a file's host path each time the cache is about to open it itself, between
-    // the folder's listing and the file's reading: the seam where a test changes the file
-    // there. Files the read-ahead opens on its own thread do not pass through it.
+    // Called with a file's host path each time the cache is about to open a vCard or iCalendar
+    // file itself, between the sources' listing and the file's reading: the seam where a test
+    // changes the file there. Files the read-ahead opens on its own thread do not pass it.
     void setBeforeOpening(std::function<void(const std::string& path)> hook) { beforeOpening_ = std::move(hook); }
 
 private:
     struct FileItems;
+    struct FileComponents;
     struct FileState {
-        std::string name;
+        std::string path;  // on the host
+        std::string name;  // what names the file in the identity of an item without a UID
+        bool database = false;
         FileSignature signature;
+        FileSignature journal;  // a database's -wal
         std::size_t components = 0;
         std::shared_ptr<const FileItems> kept;  // null when it is parsed at every search
     };
 
-    // The file standing under the name now, read whole through one descriptor.
-    std::optional<FileContent> read(FileReadAhead* readAhead, const std::string& path) const;
-    std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
+    std::vector<FileState> listSources() const;
+    // The file's components as its reader reads them; null when it cannot be read.
+    std::optional<FileComponents> read(const FileState& file, FileReadAhead* readAhead) const;
+    std::shared_ptr<const FileItems> parse(const FileState& file, const FileComponents& read,
                                            std::unique_ptr<CalendarReader>& calendar) const;
+    // The file standing under the name now, read whole through one descriptor.
+    std::optional<FileContent> readText(FileReadAhead* readAhead, const std::string& path) const;
     // Keeps a file's items parsed during a search, while there is room, when they were read
     // from the file its count of items came from.
-    void offer(const std::string& folder, std::size_t index, const FileSignature& readFrom,
-               const std::shared_ptr<const FileItems>& items);
+    void offer(std::size_t index, const FileSignature& readFrom, const std::shared_ptr<const FileItems>& items);
 
     ItemKind kind_;
     std::size_t keptBytesLimit_;
     std::size_t keptBytes_ = 0;
-    std::string folder_;
+    std::vector<std::string> sources_;
     std::function<void(const std::string&)> beforeOpening_;
-    // By name; a search's snapshot shares it until the next search lists the folder anew.
+    // In source order; a search's snapshot shares it until the next search lists the sources anew.
     std::shared_ptr<std::vector<FileState>> files_ = std::make_shared<std::vector<FileState>>();
 };
 
-// The items of a folder by position, in folder order: files by name, items by their place
-// in the file.
+// The items by position: sources in their order, the files of a folder by name, items by
+// their place in their file.
 class FolderCache::Snapshot {
 public:
     ~Snapshot();
@@ -90,12 +98,15 @@ public:
 
 private:
     friend class FolderCache;
-    Snapshot(FolderCache& cache, std::string folder, std::shared_ptr<const std::vector<FileState>> files,
+    Snapshot(FolderCache& cache, std::shared_ptr<const std::vector<FileState>> files,
              std::unique_ptr<CalendarReader> calendar);
 
     FolderCache& cache_;
-    const std::string folder_;
     const std::shared_ptr<const std::vector<FileState>> files_;
+    // The items of a file parsed while the sources were listed that did not fit the budget:
+    // this search reads them when it reaches the file, rather than parsing it again.
+    std::size_t spareFile_ = SIZE_MAX;
+    std::shared_ptr<const FileItems> spare_;
     std::vector<std::size_t> ends_;  // components up to the end of each file
     std::size_t currentFile_ = SIZE_MAX;
     std::shared_ptr<const FileItems> current_;

@@ -62,8 +62,8 @@ bool beforeAsFolder(const std::string& a, const std::string& b) {
 // that is the folder itself, else by its names from the nearest folder still open.
 class FolderWalk {
 public:
-    FolderWalk(const std::string& suffix, std::vector<PassedOver>* passedOver)
-        : suffix_(suffix), passedOver_(passedOver) {}
+    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+        : suffixes_(suffixes), passedOver_(passedOver) {}
 
     // Reads the tree below the folder open at `top`.
     void walk(UniqueFd top);
@@ -92,11 +92,12 @@ private:
     static constexpr std::size_t kOpenLevels = 32;
 
     bool hasSuffix(const char* name, std::size_t length) const {
-        if (length <= suffix_.size()) return false;
-        const char* end = name + length - suffix_.size();
-        for (std::size_t i = 0; i < suffix_.size(); ++i)
-            if (linux_host::lowerAscii(end[i]) != linux_host::lowerAscii(suffix_[i])) return false;
-        return true;
+        for (const std::string& suffix : suffixes_) {
+            if (length > suffix.size() &&
+                linux_host::equalsIgnoringCase(std::string_view(name + length - suffix.size(), suffix.size()), suffix))
+                return true;
+        }
+        return false;
     }
     // Reads the folder open at descriptor and puts it on the stack; false when it is passed over.
     bool enter(UniqueFd descriptor, std::string name, std::string prefix);
@@ -105,7 +106,7 @@ private:
     int descriptorOf(std::size_t index);
     void leaveDeepest();
 
-    const std::string& suffix_;
+    const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
     std::vector<Level> levels_;
     std::size_t openLevels_ = 0;  // levels below the top whose stream is open
@@ -261,7 +262,12 @@ FileSignature signatureOf(const struct stat& info) {
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(suffix, passedOver);
+    return listFolderFiles(folder, std::vector<std::string>{suffix}, passedOver);
+}
+
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
+                                        std::vector<PassedOver>* passedOver) {
+    FolderWalk walk(suffixes, passedOver);
     UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.

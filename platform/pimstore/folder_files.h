@@ -56,6 +56,9 @@ constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 // the same with or without it.
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver = nullptr);
+// The same for the files whose names end with any of the suffixes.
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
+                                        std::vector<PassedOver>* passedOver = nullptr);
 
 // A file's whole content, with the signature of the very file it was read from.
 struct FileContent {

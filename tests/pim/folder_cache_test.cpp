@@ -48,7 +48,7 @@ TEST(FolderCacheTest, AFolderPastItsBudgetReadsTheSameAtEverySearchAndChangesAre
     for (const std::size_t budget : {std::size_t{0}, std::size_t{4000}, FolderCache::kDefaultKeptBytes}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
         FolderCache cache(ItemKind::Contact, budget);
-        cache.setFolder(tree.hostPath("contacts"));
+        cache.setSources({tree.hostPath("contacts")});
         EXPECT_EQ(search(cache), expected);
         EXPECT_LE(cache.keptBytes(), budget);
         EXPECT_EQ(search(cache), expected) << "the next search, from what was kept and what is parsed again";
@@ -104,7 +104,7 @@ TEST(FolderCacheTest, AFileReplacedOrRemovedBetweenListingAndReadingIsReadFromWh
         SCOPED_TRACE(c.what);
         tree.file("contacts/book.vcf", card("old"));
         FolderCache cache(ItemKind::Contact, c.budget);
-        cache.setFolder(tree.hostPath("contacts"));
+        cache.setSources({tree.hostPath("contacts")});
         int openings = 0;
         cache.setBeforeOpening([&](const std::string& opened) {
             EXPECT_EQ(opened, path);
