@@ -1,8 +1,10 @@
 // The stores' entry points in the device host, which loads the stores' module when a search
 // first asks for a session. Until then the mount is only kept, and handed to the module as
 // it loads.
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/linux/store_module.h"
 #include "platform/mailstore/message_store_module.h"
@@ -17,6 +19,7 @@ struct Pending {
     // Read and written only with mutex held.
     bool loaded = false;
     std::optional<std::string> mailDir;
+    std::function<void(const std::string&)> messageGone;
 };
 
 Pending& pending() {
@@ -32,6 +35,7 @@ const mailstore::MessageStoreEntryPoints* module() {
         std::lock_guard lock(state.mutex);
         state.loaded = true;
         if (loaded != nullptr && state.mailDir) loaded->mountMessageStores(*state.mailDir);
+        if (loaded != nullptr && state.messageGone) loaded->setMessageGoneHandler(std::move(state.messageGone));
         return loaded;
     }();
     return entryPoints;
@@ -59,6 +63,18 @@ void mountMessageStores(const std::string& mailDir) {
         }
     }
     if (const mailstore::MessageStoreEntryPoints* stores = module()) stores->mountMessageStores(mailDir);
+}
+
+void setMessageGoneHandler(std::function<void(const std::string& hostPath)> handler) {
+    {
+        Pending& state = pending();
+        std::lock_guard lock(state.mutex);
+        if (!state.loaded) {
+            state.messageGone = std::move(handler);
+            return;
+        }
+    }
+    if (const mailstore::MessageStoreEntryPoints* stores = module()) stores->setMessageGoneHandler(std::move(handler));
 }
 
 HRESULT MAPIInitialize(void* init) {
