@@ -85,7 +85,7 @@ public:
             message.subject = (i % (messages / kSteady) == 0 && steady_.size() < kSteady ? "steady " : "other ") +
                               std::to_string(i);
             message.inCur = i % 2 == 0;
-            message.flags = i % 3 == 0 ? "S" : "";
+            message.flags.assign(i % 3 == 0 ? 1 : 0, 'S');
             writeFile(path(message), messageText(message.subject, 0));
             (message.subject.starts_with("steady") ? steady_ : others_).push_back(message);
         }
