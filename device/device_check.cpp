@@ -6,9 +6,11 @@
 
 #include "device/device_mount.h"
 #include "device/host_text.h"
+#include "platform/filesystem.h"
 #include "platform/mailstore/store_check.h"
 #include "platform/pim.h"
 #include "platform/pimstore/store_check.h"
+#include "platform/posix/files_check.h"
 
 namespace device {
 
@@ -33,39 +35,6 @@ std::string folderLine(const char* kind, const std::string& folder, bool bookFil
     if (!fs::is_directory(folder, error) && !(bookFile && fs::is_regular_file(folder, error)))
         return line + escaped(folder) + " (not a folder: empty)\n";
     return line + escaped(folder) + "\n";
-}
-
-struct FileCount {
-    std::size_t files = 0;
-    std::size_t folders = 0;
-    std::vector<std::string> unreadableFolders;
-};
-
-// Walks the host folder as the device's file system does: links are files, never entered.
-FileCount countFiles(const std::string& root) {
-    FileCount count;
-    std::error_code error;
-    if (root.empty() || !fs::is_directory(root, error)) return count;
-    std::vector<fs::path> pending{fs::path(root)};
-    while (!pending.empty()) {
-        const fs::path folder = std::move(pending.back());
-        pending.pop_back();
-        fs::directory_iterator it(folder, error);
-        if (error) {
-            count.unreadableFolders.push_back(fs::relative(folder, root, error).string());
-            continue;
-        }
-        for (; it != fs::directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error) && !it->is_symlink(error)) {
-                ++count.folders;
-                pending.push_back(it->path());
-            } else {
-                ++count.files;
-            }
-        }
-        if (error) count.unreadableFolders.push_back(fs::relative(folder, root, error).string());
-    }
-    return count;
 }
 
 // The items a search of the folder can reach: the store's own count of those that read.
@@ -164,11 +133,16 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
 
     const std::string files = folder("files");
     text += folderLine("files", files);
-    const FileCount fileCount = countFiles(files);
+    const platform::FilesCheck fileCount = platform::checkDeviceFiles(files);
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
             counted(fileCount.folders, "subfolder", "subfolders") + "\n";
     for (const auto& name : fileCount.unreadableFolders)
-        text += "  passed over: " + escaped(name) + "/ (unreadable folder)\n";
+        text += "  passed over: " + escaped(name.empty() ? "./" : name) + " (unreadable folder)\n";
+    const std::string widest = std::to_string(platform::kMaxPathUnits - 1) + " characters";
+    for (const auto& name : fileCount.tooLong)
+        text += "  passed over: " + escaped(name) +
+                (name.back() == '/' ? " (nothing below it fits the device's paths of " + widest + ")\n"
+                                    : " (its path is longer than the device's " + widest + ")\n");
 
     using platform::pimstore::ItemKind;
     std::unique_ptr<platform::IPOutlookApp> app = platform::createOutlookApp();

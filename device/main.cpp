@@ -9,6 +9,7 @@
 #include "device/host_text.h"
 #include "device/open_failure.h"
 #include "device/script_runner.h"
+#include "platform/mailstore/message_store_mount.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
 #include "platform/shellexec/shell_execute_host.h"
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
     platform::host::start(qtArgc, qtArgv, options);
 
     platform::setOpenFailureHandler(device::reportOpenFailure);
+    // The message view shows such a message with an empty body; this says why.
+    platform::setMessageGoneHandler([](const std::string& hostPath) {
+        std::fprintf(stderr, "quarrix: the message %s is gone: it was deleted after the search listed it\n",
+                     device::escaped(hostPath).c_str());
+    });
     if (!commandLine.opener.empty()) platform::setDesktopOpener(commandLine.opener);
 
     device::ScriptRunner runner(script);

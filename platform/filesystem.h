@@ -17,9 +17,13 @@ namespace platform {
 constexpr uint32_t kAttributeDirectory = 0x10;
 
 // Widest name and path, in UTF-16 units with the terminator. A host name (at most 255
-// bytes) always fits a name; a path that would not fit is never delivered or opened.
+// bytes) always fits a name. A path is as wide as the longest path the host takes in one call
+// (PATH_MAX, 4096 bytes with the terminator): a host name never has fewer bytes than its
+// device name has units, so every file that a program on the host can open by its path has a
+// device path that fits, and a tap hands the opener a path it can open. A file deeper than
+// that is never delivered or opened; the host's --check names it.
 constexpr std::size_t kMaxNameUnits = 256;
-constexpr std::size_t kMaxPathUnits = 1024;
+constexpr std::size_t kMaxPathUnits = 4096;
 
 struct FindEntry {
     uint32_t attributes;  // kAttributeDirectory for a directory, 0 for anything else

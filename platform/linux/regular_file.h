@@ -6,20 +6,26 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
+#include "platform/linux/long_path.h"
 #include "platform/linux/unique_fd.h"
 
 namespace platform::linux_host {
 
-// An empty descriptor when path is not a regular file or cannot be opened. The file's status,
-// read to tell its type, goes to *info when given.
+// An empty descriptor when path (of any length) is not a regular file or cannot be opened;
+// errno then says why. The file's status, read to tell its type, goes to *info when given.
 inline UniqueFd openRegularFile(const std::string& path, struct stat* info = nullptr) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd = openPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (!fd.valid()) return {};
     struct stat own {};
     if (info == nullptr) info = &own;
-    if (::fstat(fd.get(), info) != 0 || !S_ISREG(info->st_mode)) return {};
+    if (::fstat(fd.get(), info) != 0) return {};
+    if (!S_ISREG(info->st_mode)) {
+        errno = EINVAL;
+        return {};
+    }
     return fd;
 }
 

@@ -33,24 +33,7 @@ std::vector<std::string> folderEntryNames(const std::string& dir);
 // The names of the subfolders of a folder (followed when they are links), in byte order.
 std::vector<std::string> listStoreNames(const std::string& mailDir);
 
-// The messages of a folder: "new/NAME" and "cur/NAME" for each regular file, ordered by the
-// unique part of NAME (before its ":2," info). A missing new/ or cur/ holds nothing. The
-// names lie one after another in one text, each ended by a zero, so a large folder costs a
-// few bytes a message.
-class MessageList {
-public:
-    std::size_t size() const { return starts_.size(); }
-    std::string_view operator[](std::size_t i) const;
-
-private:
-    friend MessageList listFolderMessages(const std::string& folderDir);
-    std::string names_;
-    std::vector<uint32_t> starts_;
-};
-
-MessageList listFolderMessages(const std::string& folderDir);
-
-// MSGFLAG_* bits of a message from its Maildir info flags and its folder (folderMessageFlags).
+// MSGFLAG_* bits of a message from its Maildir info flags and its folder.
 uint32_t messageFlags(const std::string& relativePath, FolderKind folder);
 
 // A name that can stand as one path component under the mail folder.

@@ -1,6 +1,8 @@
 // The entry points: initialisation, log-on and the mount of the stores.
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/mailstore/message_store_mount.h"
 #include "platform/mailstore/store_objects.h"
@@ -13,8 +15,22 @@ namespace {
 std::mutex state;
 mailstore::MessageStores mountedStores;  // null until mounted
 int initializations = 0;
+// Set by the host before the program starts and called on the program's thread: no lock.
+std::function<void(const std::string&)> messageGoneHandler;
 
 }  // namespace
+
+namespace mailstore {
+
+void tellMessageGone(const std::string& hostPath) {
+    if (messageGoneHandler) messageGoneHandler(hostPath);
+}
+
+}  // namespace mailstore
+
+void setMessageGoneHandler(std::function<void(const std::string& hostPath)> handler) {
+    messageGoneHandler = std::move(handler);
+}
 
 void mountMessageStores(std::vector<MessageStoreSource> stores) {
     auto mounted = std::make_shared<const std::vector<MessageStoreSource>>(std::move(stores));

@@ -1,6 +1,7 @@
 // The stores' entry points in the device host, which loads the stores' module when a search
 // first asks for a session. Until then the mount is only kept, and handed to the module as
 // it loads.
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -19,6 +20,7 @@ struct Pending {
     // Read and written only with mutex held.
     bool loaded = false;
     std::optional<std::vector<MessageStoreSource>> stores;
+    std::function<void(const std::string&)> messageGone;
 };
 
 Pending& pending() {
@@ -34,6 +36,7 @@ const mailstore::MessageStoreEntryPoints* module() {
         std::lock_guard lock(state.mutex);
         state.loaded = true;
         if (loaded != nullptr && state.stores) loaded->mountMessageStores(std::move(*state.stores));
+        if (loaded != nullptr && state.messageGone) loaded->setMessageGoneHandler(std::move(state.messageGone));
         return loaded;
     }();
     return entryPoints;
@@ -61,6 +64,18 @@ void mountMessageStores(std::vector<MessageStoreSource> stores) {
         }
     }
     if (const mailstore::MessageStoreEntryPoints* loaded = module()) loaded->mountMessageStores(std::move(stores));
+}
+
+void setMessageGoneHandler(std::function<void(const std::string& hostPath)> handler) {
+    {
+        Pending& state = pending();
+        std::lock_guard lock(state.mutex);
+        if (!state.loaded) {
+            state.messageGone = std::move(handler);
+            return;
+        }
+    }
+    if (const mailstore::MessageStoreEntryPoints* stores = module()) stores->setMessageGoneHandler(std::move(handler));
 }
 
 HRESULT MAPIInitialize(void* init) {

@@ -2,6 +2,7 @@
 // (platform/linux/store_module.h): the table of their entry points.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct MessageStoreEntryPoints {
     void (*freeBuffer)(void* buffer);
     void (*freeProws)(SRowSet* rows);
     MailCheck (*checkMailFolder)(const std::string& mailDir);
+    void (*setMessageGoneHandler)(std::function<void(const std::string& hostPath)> handler);
 };
 
 constexpr const char* kMessageStoreModuleFile = "quarrix-message-store.so";

@@ -1,6 +1,7 @@
 // Host side of the device's message stores: which host folders are the device's stores.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ std::vector<MessageStoreSource> messageStoresIn(const std::string& dir);
 // These stores, in this order, are the device's; until this is called there is none.
 // Sessions opened earlier keep the stores they started with.
 void mountMessageStores(std::vector<MessageStoreSource> stores);
+
+// Told, with the host path it was last known by, when a message a search listed is in neither
+// new/ nor cur/ of its folder under its unique name when its body is read (deleted since): its
+// body is then empty. The host, which owns the error output, says so there; until a handler is
+// set nothing is told.
+void setMessageGoneHandler(std::function<void(const std::string& hostPath)> handler);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/linux/regular_file.h"
 #include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/maildir_listing.h"
 #include "platform/mailstore/mbox_reader.h"
 #include "platform/mailstore/passed_over.h"
 

@@ -52,6 +52,32 @@ bool decodeAs(EntryKind kind, ULONG size, const uint8_t* bytes, const MessageSto
            (target.kind == kind || (kind == EntryKind::Message && target.kind == EntryKind::MboxMessage));
 }
 
+// How often a message whose file has moved is looked up again before it is given up: it may be
+// renamed again between a lookup and the reading of what was found.
+constexpr int kLookups = 3;
+
+// A Maildir message no longer under the name it was read by, found again by its unique name in
+// new/ or cur/, under the flags it has now, and read (whole, or as far as the folder's
+// read-ahead reads); path (whose first folderDirSize bytes are its folder's) and relative
+// ("cur/NAME") then name where it is. Null when neither holds it any more (*gone is then set)
+// or it is there and cannot be read.
+const LoadedFile* loadMoved(MessageFiles& files, std::string& path, std::size_t folderDirSize, std::string& relative,
+                            bool whole, bool* gone) {
+    const std::string folder = path.substr(0, folderDirSize);
+    const std::string unique(uniqueNameOf(relative));
+    for (int lookup = 0; lookup < kLookups; ++lookup) {
+        std::string found = findMessage(folder, unique, relative);
+        if (found.empty() && gone != nullptr) *gone = true;
+        if (found.empty()) return nullptr;
+        relative = std::move(found);
+        path.resize(folderDirSize);
+        path.append("/").append(relative);
+        const LoadedFile* file = whole ? files.loadWhole(path) : files.load(folder, path);
+        if (file != nullptr) return file;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
@@ -179,17 +205,20 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
         *table = new MboxContentsTable(target_, dir);
         return S_OK;
     }
-    MessageList messages = listFolderMessages(dir);
-    *table = new ContentsTable(target_, std::move(messages), std::move(dir));
+    std::shared_ptr<MaildirWatch> watch;
+    MessageList messages = listFolderMessages(dir, &watch);
+    *table = new ContentsTable(target_, std::move(messages), std::move(dir), std::move(watch));
     return S_OK;
 }
 
 // --- ContentsTable
 
-ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir)
+ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                             std::shared_ptr<MaildirWatch> watch)
     : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
-      row_{binaryProperty(PR_ENTRYID, {})} {
+      row_{binaryProperty(PR_ENTRYID, {})}, watch_(std::move(watch)) {
     message_.kind = EntryKind::Message;
+    if (watch_ != nullptr) lendWatch(folderDir_, watch_);
     // A search opens the messages in table order: the files are read on another core
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
     // for.
@@ -203,6 +232,7 @@ ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, st
 }
 
 ContentsTable::~ContentsTable() {
+    if (watch_ != nullptr) withdrawWatch(*watch_);
     if (readAhead_ != nullptr) withdrawReadAhead(*readAhead_);
 }
 
@@ -229,8 +259,9 @@ HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 // --- Message
 
-Message* Message::open(const MessageStores& stores, const EntryTarget& target,
+Message* Message::open(const MessageStores& stores, const EntryTarget& listed,
                        const std::shared_ptr<MessageFiles>& files) {
+    EntryTarget target = listed;  // a Maildir message's name as it is now
     FolderKind folder = FolderKind::Inbox;
     folderKindOf(target.folder, folder);
     std::string path = folderDir(stores, target);  // with room for a Maildir message's name
@@ -247,8 +278,12 @@ Message* Message::open(const MessageStores& stores, const EntryTarget& target,
     } else {
         path.append("/").append(target.message);
         const LoadedFile* file = files->load(std::string_view(path).substr(0, folderDirSize), path);
-        // A header longer than what was read of the file.
-        if (file != nullptr && file->shortened && !holdsBlankLine(file->bytes)) file = files->loadWhole(path);
+        if (file == nullptr) file = loadMoved(*files, path, folderDirSize, target.message, false, nullptr);
+        if (file != nullptr && file->shortened && !holdsBlankLine(file->bytes)) {
+            // A header longer than what was read of the file.
+            file = files->loadWhole(path);
+            if (file == nullptr) file = loadMoved(*files, path, folderDirSize, target.message, true, nullptr);
+        }
         if (file == nullptr) return nullptr;
         message = fromHeader(*file, target, messageFlags(target.message, folder));
     }
@@ -303,8 +338,19 @@ HRESULT Message::OpenProperty(ULONG tag, InterfaceId interface, ULONG, ULONG, IU
     files->wantWholeFiles(ownFolderDir());
     const LoadedFile* file = files->loaded(loaded_);
     if (file == nullptr || file->shortened) {
-        // An mbox message is found again where it is now (never another in its place).
-        file = isMbox_ ? files->loadMboxWhole(path_, mbox_) : files->loadWhole(path_);
+        // An mbox message is found again where it is now (never another in its place); a
+        // Maildir message by its unique name.
+        if (isMbox_) {
+            file = files->loadMboxWhole(path_, mbox_);
+        } else {
+            file = files->loadWhole(path_);
+            if (file == nullptr) {
+                std::string relative = path_.substr(folderDirSize_ + 1);
+                bool gone = false;
+                file = loadMoved(*files, path_, folderDirSize_, relative, true, &gone);
+                if (gone) tellMessageGone(path_);
+            }
+        }
         if (file == nullptr) return MAPI_E_NOT_FOUND;
         loaded_ = file->generation;
     }

@@ -9,6 +9,7 @@
 
 #include "platform/mailstore/entry_ids.h"
 #include "platform/mailstore/maildir_layout.h"
+#include "platform/mailstore/maildir_listing.h"
 #include "platform/mailstore/message_store_mount.h"
 #include "platform/mailstore/message_file.h"
 #include "platform/mailstore/prop_values.h"
@@ -20,6 +21,9 @@ namespace platform::mailstore {
 
 // The mounted stores, as a session found them when it started.
 using MessageStores = std::shared_ptr<const std::vector<MessageStoreSource>>;
+
+// Tells the host's handler (setMessageGoneHandler) that the message last known at hostPath is gone.
+void tellMessageGone(const std::string& hostPath);
 
 // GetProps over a fixed set of properties.
 HRESULT getProps(const std::vector<Property>& properties, const SPropTagArray* tags, ULONG* count,
@@ -74,8 +78,9 @@ private:
 // mbox_contents_table.h.
 class ContentsTable final : public Counted<IMAPITable> {
 public:
-    // Reads the messages ahead, in table order, from folderDir.
-    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir);
+    // Reads the messages ahead, in table order, from folderDir; lends the listing's watch.
+    ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
+                  std::shared_ptr<MaildirWatch> watch);
     HRESULT SetColumns(const SPropTagArray* columns, ULONG flags) override;
     HRESULT QueryRows(LONG rowCount, ULONG flags, SRowSet** rows) override;
 
@@ -88,6 +93,7 @@ private:
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
+    std::shared_ptr<MaildirWatch> watch_;  // the one its listing began
     // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
     // while it is lent, on this thread.
     std::shared_ptr<FileReadAhead> readAhead_;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <string_view>
 #include <thread>
@@ -28,6 +29,7 @@ struct FolderCache::FileItems {
 // What a file holds for its reader: the components of a vCard or iCalendar file, or the
 // items of a database as such components, with each one's key in its book.
 struct FolderCache::FileComponents {
+    FileSignature signature;  // of the file read, which may have replaced the one listed
     std::vector<std::string> components;
     std::vector<std::string> keys;  // a database's; empty for a file of text
     std::string timeZones;
@@ -72,18 +74,6 @@ std::size_t bytesOf(const PimRecord& record) {
     return bytes;
 }
 
-// The whole content of a file, from what was read ahead when it was (and its size was
-// known), else read now; null for a file that is not a regular one or is too large.
-std::optional<std::string> readFileAhead(FileReadAhead* readAhead, const std::string& path) {
-    if (readAhead != nullptr) {
-        if (std::unique_ptr<ReadAheadFile> file = readAhead->take(path)) {
-            if (!file->opened || file->info.st_size > kMaxFileBytes) return std::nullopt;
-            if (file->info.st_size > 0) return std::string(file->bytes.begin(), file->bytes.end());
-        }
-    }
-    return readWholeFile(path, kMaxFileBytes);
-}
-
 }  // namespace
 
 void FolderCache::setSources(std::vector<std::string> sources) {
@@ -110,17 +100,41 @@ std::vector<FolderCache::FileState> FolderCache::listSources() const {
     return files;
 }
 
+// What the read-ahead read when it could open the file and knew its size; else the file is
+// read now, and one gone since the listing is looked up again once: a writer may remove the
+// old file before it puts the new one in its place.
+std::optional<FileContent> FolderCache::readText(FileReadAhead* readAhead, const std::string& path) const {
+    int attempts = 2;
+    if (readAhead != nullptr) {
+        if (std::unique_ptr<ReadAheadFile> file = readAhead->take(path)) {
+            if (file->opened && file->info.st_size > kMaxFileBytes) return std::nullopt;
+            if (file->opened && file->info.st_size > 0)
+                return FileContent{std::string(file->bytes.begin(), file->bytes.end()), signatureOf(file->info)};
+            if (!file->opened) attempts = 1;
+        }
+    }
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (beforeOpening_) beforeOpening_(path);
+        std::optional<FileContent> content = readWholeFile(path, kMaxFileBytes);
+        if (content || errno != ENOENT) return content;
+    }
+    return std::nullopt;
+}
+
 std::optional<FolderCache::FileComponents> FolderCache::read(const FileState& file, FileReadAhead* readAhead) const {
     FileComponents read;
+    read.signature = file.signature;
     if (file.database) {
         BookRead book = readDatabaseBook(file.path, kind_);
         if (!book.items) return std::nullopt;
         read.components = std::move(book.items->components);
         read.keys = std::move(book.items->keys);
     } else {
-        const std::optional<std::string> content = readFileAhead(readAhead, file.path);
+        const std::optional<FileContent> content = readText(readAhead, file.path);
         if (!content) return std::nullopt;
-        read.components = splitComponents(*content, componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &read.timeZones);
+        read.signature = content->signature;
+        read.components =
+            splitComponents(content->bytes, componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &read.timeZones);
     }
     for (const std::string& component : read.components) read.bytes += component.size();
     return read;
@@ -159,6 +173,8 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
         FileState& state = (*current)[index];
         const std::optional<FileComponents> content = read(state, readAhead ? &*readAhead : nullptr);
         if (!content) continue;
+        // The file read, which may have replaced the one listed.
+        state.signature = content->signature;
         // Past the budget only the components are counted; the file is parsed when reached.
         // What is kept holds each component's text, so a file larger than the room left
         // cannot fit, and is not parsed now only to be parsed again.
@@ -227,10 +243,10 @@ std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const FileState
     return items;
 }
 
-void FolderCache::offer(std::size_t index, const std::shared_ptr<const FileItems>& items) {
+void FolderCache::offer(std::size_t index, const FileSignature& readFrom, const std::shared_ptr<const FileItems>& items) {
     if (index >= files_->size() || keptBytes_ + items->bytes > keptBytesLimit_) return;
     FileState& state = (*files_)[index];
-    if (state.kept) return;
+    if (state.kept || state.signature != readFrom) return;
     state.kept = items;
     keptBytes_ += items->bytes;
 }
@@ -262,16 +278,20 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
                 unkept_.size(), [this](std::size_t i) { return (*files_)[unkept_[i]].path; },
                 static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
         }
+        // Kept for the next search while there is room, unless the sources were read anew since.
+        const bool offered = !state.kept && cache_.files_ == files_;
         if (state.kept) {
             current_ = state.kept;
         } else if (file == spareFile_ && spare_) {
             current_ = std::move(spare_);
+            if (offered) cache_.offer(file, state.signature, current_);
         } else {
+            // Read again: a file replaced since it was counted gives the items it holds now,
+            // each whole, and they are not kept under the count of the one before.
             const std::optional<FileComponents> content = cache_.read(state, readAhead_.get());
             current_ = content ? cache_.parse(state, *content, calendar_) : std::make_shared<FileItems>();
+            if (content && offered) cache_.offer(file, content->signature, current_);
         }
-        // Kept for the next search while there is room, unless the sources were read anew since.
-        if (!state.kept && cache_.files_ == files_) cache_.offer(file, current_);
         currentFile_ = file;
     }
     const std::size_t component = position - (file == 0 ? 0 : ends_[file - 1]);

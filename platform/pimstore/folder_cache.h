@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     // The parsed data kept now, in bytes.
     std::size_t keptBytes() const { return keptBytes_; }
 
+    // Called with a file's host path each time the cache is about to open a vCard or iCalendar
+    // file itself, between the sources' listing and the file's reading: the seam where a test
+    // changes the file there. Files the read-ahead opens on its own thread do not pass it.
+    void setBeforeOpening(std::function<void(const std::string& path)> hook) { beforeOpening_ = std::move(hook); }
+
 private:
     struct FileItems;
     struct FileComponents;
@@ -63,13 +69,17 @@ private:
     std::optional<FileComponents> read(const FileState& file, FileReadAhead* readAhead) const;
     std::shared_ptr<const FileItems> parse(const FileState& file, const FileComponents& read,
                                            std::unique_ptr<CalendarReader>& calendar) const;
-    // Keeps a file's items parsed during a search, while there is room.
-    void offer(std::size_t index, const std::shared_ptr<const FileItems>& items);
+    // The file standing under the name now, read whole through one descriptor.
+    std::optional<FileContent> readText(FileReadAhead* readAhead, const std::string& path) const;
+    // Keeps a file's items parsed during a search, while there is room, when they were read
+    // from the file its count of items came from.
+    void offer(std::size_t index, const FileSignature& readFrom, const std::shared_ptr<const FileItems>& items);
 
     ItemKind kind_;
     std::size_t keptBytesLimit_;
     std::size_t keptBytes_ = 0;
     std::vector<std::string> sources_;
+    std::function<void(const std::string&)> beforeOpening_;
     // In source order; a search's snapshot shares it until the next search lists the sources anew.
     std::shared_ptr<std::vector<FileState>> files_ = std::make_shared<std::vector<FileState>>();
 };

@@ -27,58 +27,15 @@ using linux_host::UniqueFd;
 
 int64_t nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
-FileSignature signatureOf(const struct stat& info) {
-    return FileSignature{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                         static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-}
-
 using linux_host::DirectoryStream;
 
-// Walks a folder tree depth first, collecting the files with the suffix, and enters each real
-// folder once. Files are taken in the order the file system gives them (the caller sorts
-// what was found), but subfolders in the byte order of their paths: when links give a folder
-// several paths, the one that sorts first is the path its files are listed under, whatever
-// order the file system keeps.
-class FolderWalk {
-public:
-    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
-        : suffixes_(suffixes), passedOver_(passedOver) {}
+using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
 
-    // Reads the folder open at `descriptor`; `prefix` is the folder's path relative to the
-    // top, empty or ending with "/".
-    void walk(UniqueFd descriptor, const std::string& prefix, int depth);
+Identity identityOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
 
-    void passOver(std::string name, PassOverReason reason) {
-        if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
-    }
-
-    std::vector<FolderFile> files;
-
-private:
-    // What an entry is once links are followed.
-    enum class Kind { Folder, File, Other, Missing };
-
-    bool hasSuffix(const char* name, std::size_t length) const {
-        for (const std::string& suffix : suffixes_) {
-            if (length > suffix.size() &&
-                linux_host::equalsIgnoringCase(std::string_view(name + length - suffix.size(), suffix.size()), suffix))
-                return true;
-        }
-        return false;
-    }
-    void descend(int parent, const char* name, const std::string& prefix, int depth);
-
-    const std::vector<std::string>& suffixes_;
-    std::vector<PassedOver>* passedOver_;
-    using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
-    // The folders from the top down to the one being read: a link that leads back into one of
-    // them would be walked for ever, and is told as such.
-    std::vector<Identity> ancestors_;
-    // Every folder entered so far. A folder reached again through another link is passed
-    // over: walking it once per path lists its files twice, and a tree of links that fan out
-    // again and again has more paths than any walk could take.
-    std::set<Identity> entered_;
-};
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 // Subfolders are walked in the byte order of the paths they give: a name sorts as if it ended
 // with "/", so "a-b/" (0x2D) comes before "a/" (0x2F), as the files' paths below them do.
@@ -91,33 +48,136 @@ bool beforeAsFolder(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? '/' < b[common] : a[common] < '/';
 }
 
-void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth) {
+// Walks a folder tree depth first, at any depth, collecting the files with the suffix, and
+// enters each real folder (device and inode) once, so that links can neither loop nor fan a
+// walk out. Files are taken in the order the file system gives them (the caller sorts what
+// was found), but subfolders in the byte order of their paths: when links give a folder
+// several paths, the one that sorts first is the path its files are listed under, whatever
+// order the file system keeps.
+//
+// The walk keeps a stack of the folders from the top down to the one being read, not a call
+// per folder, and keeps only the deepest few of them open (and the top): a tree thousands of
+// folders deep needs neither that many descriptors nor that much stack. A folder let go of is
+// opened again when its next subfolder is due, through ".." from the subfolder just left when
+// that is the folder itself, else by its names from the nearest folder still open.
+class FolderWalk {
+public:
+    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+        : suffixes_(suffixes), passedOver_(passedOver) {}
+
+    // Reads the tree below the folder open at `top`.
+    void walk(UniqueFd top);
+
+    void passOver(std::string name, PassOverReason reason) {
+        if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
+    }
+
+    std::vector<FolderFile> files;
+
+private:
+    // What an entry is once links are followed.
+    enum class Kind { Folder, File, Other, Missing };
+
+    // One folder of the stack: read when it was entered, its subfolders then walked in turn.
+    struct Level {
+        Identity identity;
+        std::string name;    // in the folder above; empty for the top
+        std::string prefix;  // the path relative to the top, empty or ending with "/"
+        DirectoryStream stream;  // null while let go of
+        std::vector<std::string> subfolders;
+        std::size_t next = 0;
+    };
+
+    // The deepest levels kept open, besides the top.
+    static constexpr std::size_t kOpenLevels = 32;
+
+    bool hasSuffix(const char* name, std::size_t length) const {
+        for (const std::string& suffix : suffixes_) {
+            if (length > suffix.size() &&
+                linux_host::equalsIgnoringCase(std::string_view(name + length - suffix.size(), suffix.size()), suffix))
+                return true;
+        }
+        return false;
+    }
+    // Reads the folder open at descriptor and puts it on the stack; false when it is passed over.
+    bool enter(UniqueFd descriptor, std::string name, std::string prefix);
+    void readEntries(Level& level);
+    // The descriptor of the level, opened again if it was let go of; -1 when it cannot be.
+    int descriptorOf(std::size_t index);
+    void leaveDeepest();
+
+    const std::vector<std::string>& suffixes_;
+    std::vector<PassedOver>* passedOver_;
+    std::vector<Level> levels_;
+    std::size_t openLevels_ = 0;  // levels below the top whose stream is open
+    // Every folder entered so far. One reached again through a link is passed over: a link
+    // back into the path above it would be walked for ever, and one reached by another path
+    // would list its files twice (and a tree of links that fan out again and again has more
+    // paths than any walk could take).
+    std::set<Identity> entered_;
+};
+
+void FolderWalk::walk(UniqueFd top) {
+    if (!enter(std::move(top), "", "")) return;
+    while (!levels_.empty()) {
+        const std::size_t index = levels_.size() - 1;
+        if (levels_[index].next == levels_[index].subfolders.size()) {
+            leaveDeepest();
+            continue;
+        }
+        const std::string name = levels_[index].subfolders[levels_[index].next++];
+        const std::string prefix = levels_[index].prefix;
+        const int parent = descriptorOf(index);
+        // Without blocking: a folder on a file system that hangs is not waited for on opening.
+        UniqueFd descriptor(parent < 0 ? -1 : openat(parent, name.c_str(), kFolderOpenFlags));
+        if (!descriptor.valid()) {
+            passOver(prefix + name, PassOverReason::UnreadableFolder);
+            continue;
+        }
+        enter(std::move(descriptor), name, prefix + name + "/");
+    }
+}
+
+bool FolderWalk::enter(UniqueFd descriptor, std::string name, std::string prefix) {
     const std::string self = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
     struct stat folderInfo;
     if (fstat(descriptor.get(), &folderInfo) != 0) {
         passOver(self, PassOverReason::UnreadableFolder);
-        return;
+        return false;
     }
-    const Identity identity{static_cast<uint64_t>(folderInfo.st_dev), static_cast<uint64_t>(folderInfo.st_ino)};
-    if (std::find(ancestors_.begin(), ancestors_.end(), identity) != ancestors_.end()) {
-        passOver(self, PassOverReason::LinkCycle);
-        return;
-    }
+    const Identity identity = identityOf(folderInfo);
     if (entered_.count(identity) != 0) {
-        passOver(self, PassOverReason::AlreadyRead);
-        return;
+        const bool onPath = std::any_of(levels_.begin(), levels_.end(), [&](const Level& l) { return l.identity == identity; });
+        passOver(self, onPath ? PassOverReason::LinkCycle : PassOverReason::AlreadyRead);
+        return false;
     }
-    const DirectoryStream directory(fdopendir(descriptor.get()));
-    if (!directory) {
+    DirectoryStream stream(fdopendir(descriptor.get()));
+    if (!stream) {
         passOver(self, PassOverReason::UnreadableFolder);
-        return;
+        return false;
     }
     descriptor.release();  // the directory stream closes it
-    ancestors_.push_back(identity);
     entered_.insert(identity);
-    const int folder = dirfd(directory.get());
-    std::vector<std::string> subfolders;
-    while (const dirent* entry = readdir(directory.get())) {
+    if (!levels_.empty() && ++openLevels_ > kOpenLevels) {
+        // The shallowest open level below the top goes: it is the last one needed again.
+        for (std::size_t i = 1; i < levels_.size(); ++i) {
+            if (levels_[i].stream) {
+                levels_[i].stream.reset();
+                --openLevels_;
+                break;
+            }
+        }
+    }
+    levels_.push_back(Level{identity, std::move(name), std::move(prefix), std::move(stream), {}, 0});
+    readEntries(levels_.back());
+    return true;
+}
+
+void FolderWalk::readEntries(Level& level) {
+    DIR* directory = level.stream.get();
+    const int folder = dirfd(directory);
+    const std::string& prefix = level.prefix;
+    while (const dirent* entry = readdir(directory)) {
         const char* name = entry->d_name;
         if (name[0] == '.') continue;  // hidden, and the folder itself and its parent
         const bool wanted = hasSuffix(name, std::strlen(name));
@@ -134,7 +194,7 @@ void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth)
                                            : Kind::Other;
         }
         if (kind == Kind::Folder) {
-            subfolders.emplace_back(name);
+            level.subfolders.emplace_back(name);
             continue;
         }
         if (!wanted) continue;
@@ -151,26 +211,54 @@ void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth)
             passOver(prefix + name, PassOverReason::UnreadableFile);
         files.push_back(FolderFile{prefix + name, signatureOf(info)});
     }
-    std::sort(subfolders.begin(), subfolders.end(), beforeAsFolder);
-    for (const std::string& subfolder : subfolders) descend(folder, subfolder.c_str(), prefix, depth);
-    ancestors_.pop_back();
+    std::sort(level.subfolders.begin(), level.subfolders.end(), beforeAsFolder);
 }
 
-void FolderWalk::descend(int parent, const char* name, const std::string& prefix, int depth) {
-    if (depth >= kMaxFolderDepth) {
-        passOver(prefix + name, PassOverReason::TooDeep);
-        return;
+void FolderWalk::leaveDeepest() {
+    Level left = std::move(levels_.back());
+    levels_.pop_back();
+    if (levels_.empty()) return;
+    if (left.stream) --openLevels_;
+    Level& above = levels_.back();
+    if (above.stream || above.next == above.subfolders.size() || !left.stream) return;
+    // Reached through a name, not a link, the folder left has the one above as its "..".
+    UniqueFd parent(openat(dirfd(left.stream.get()), "..", kFolderOpenFlags));
+    struct stat info;
+    if (!parent.valid() || fstat(parent.get(), &info) != 0 || identityOf(info) != above.identity) return;
+    above.stream.reset(fdopendir(parent.get()));
+    if (above.stream) {
+        parent.release();
+        ++openLevels_;
     }
-    // Without blocking: a folder on a file system that hangs is not waited for on opening.
-    UniqueFd descriptor(openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (!descriptor.valid()) {
-        passOver(prefix + name, PassOverReason::UnreadableFolder);
-        return;
+}
+
+int FolderWalk::descriptorOf(std::size_t index) {
+    if (levels_[index].stream) return dirfd(levels_[index].stream.get());
+    // From the nearest open level above (the top always is), name by name.
+    std::size_t from = index;
+    while (!levels_[from].stream) --from;
+    UniqueFd reached;
+    for (std::size_t i = from + 1; i <= index; ++i) {
+        const int in = reached.valid() ? reached.get() : dirfd(levels_[from].stream.get());
+        reached = UniqueFd(openat(in, levels_[i].name.c_str(), kFolderOpenFlags));
+        if (!reached.valid()) return -1;
     }
-    walk(std::move(descriptor), prefix + name + "/", depth + 1);
+    struct stat info;
+    // A folder renamed or replaced meanwhile is not the one the walk was reading.
+    if (fstat(reached.get(), &info) != 0 || identityOf(info) != levels_[index].identity) return -1;
+    levels_[index].stream.reset(fdopendir(reached.get()));
+    if (!levels_[index].stream) return -1;
+    reached.release();
+    ++openLevels_;
+    return dirfd(levels_[index].stream.get());
 }
 
 }  // namespace
+
+FileSignature signatureOf(const struct stat& info) {
+    return FileSignature{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                         static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver) {
@@ -186,28 +274,33 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::ve
         if (errno != ENOENT) walk.passOver("", PassOverReason::UnreadableFolder);
         return {};
     }
-    walk.walk(std::move(descriptor), "", 0);
+    walk.walk(std::move(descriptor));
     // Byte order of the whole relative path, whatever order the file system gave.
     std::sort(walk.files.begin(), walk.files.end(),
               [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
     return std::move(walk.files);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, int64_t maxBytes) {
+std::optional<FileContent> readWholeFile(const std::string& path, int64_t maxBytes) {
     struct stat info {};
     const UniqueFd descriptor = linux_host::openRegularFile(path, &info);
-    if (!descriptor.valid() || info.st_size > maxBytes) return std::nullopt;
+    if (!descriptor.valid()) return std::nullopt;
+    if (info.st_size > maxBytes) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
     // Read up to the size the file had when opened: a file that grows meanwhile is read as it
     // was, and no further read is spent on finding its end. A file that says it is empty may
     // be one whose file system does not know its size: it is read to its end.
     std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : static_cast<std::size_t>(maxBytes);
-    std::string content;
+    FileContent content{std::string(), signatureOf(info)};
+    std::string& bytes = content.bytes;
     std::size_t got = 0;
     do {
-        content.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
-        got += readUpTo(descriptor.get(), content.data() + got, content.size() - got);
-    } while (got == content.size() && got < size);
-    content.resize(got);
+        bytes.resize(std::min(size, std::max<std::size_t>(got * 2, 64 * 1024)));
+        got += readUpTo(descriptor.get(), bytes.data() + got, bytes.size() - got);
+    } while (got == bytes.size() && got < size);
+    bytes.resize(got);
     return content;
 }
 

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "platform/linux/ascii_text.h"
 
 namespace platform::pimstore {
@@ -10,13 +9,6 @@ namespace platform::pimstore {
 namespace {
 
 constexpr const char* kDatabaseSuffixes[] = {".sqlite", ".db"};
-
-int64_t nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
-
-FileSignature signatureOf(const struct stat& info) {
-    return FileSignature{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                         static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-}
 
 bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
     return name.size() > suffix.size() &&

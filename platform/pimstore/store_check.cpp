@@ -46,8 +46,6 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
         if (found.name.empty()) return {};  // the source itself
         return {found.name, "not a regular file"};
     case PassOverReason::LinkCycle: return {asFolder, "a link back into its own folder"};
-    case PassOverReason::TooDeep:
-        return {asFolder, "deeper than " + std::to_string(kMaxFolderDepth) + " folders"};
     case PassOverReason::AlreadyRead: return {asFolder, "a folder already read by another path"};
     }
     return {};
@@ -82,13 +80,13 @@ FolderCheck checkFolder(const std::string& source, ItemKind kind) {
             else check.passedOver.push_back({file.name, read.failure});
             continue;
         }
-        const std::optional<std::string> content = readWholeFile(file.path, kMaxFileBytes);
+        const std::optional<FileContent> content = readWholeFile(file.path, kMaxFileBytes);
         std::string reason;
         if (!content)
             reason = file.signature.size > kMaxFileBytes ? "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
                                                          : "unreadable";
         else
-            reason = emptyReason(*content, kind);
+            reason = emptyReason(content->bytes, kind);
         if (!reason.empty()) check.passedOver.push_back({file.name, reason});
     }
     // The walk tells what it meets in the file system's order: the report is in the byte order

@@ -12,6 +12,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/linux/file_time.h"
+#include "platform/linux/long_path.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/posix/device_files.h"
 #include "platform/posix/directory_listing.h"
@@ -159,7 +160,7 @@ int openDirectory(const std::string& hostDir) {
         // Below the mounted root, a name that turned into a link meanwhile is not followed.
         if (parent >= 0) return openat(parent, name.c_str(), kFlags | O_NOFOLLOW);
     }
-    return open(hostDir.c_str(), hostDir == mountedRoot() ? kFlags : kFlags | O_NOFOLLOW);
+    return linux_host::openPath(hostDir, hostDir == mountedRoot() ? kFlags : kFlags | O_NOFOLLOW).release();
 }
 
 // The walk's, as the enumerations are.
@@ -233,13 +234,16 @@ public:
 OpenFile* openFileForReading(const char16_t* path) {
     const std::string host = hostPathOf(path);
     if (host.empty()) return nullptr;
+    // The mounted root and the device path may together be longer than one call takes.
+    const linux_host::PathInFolder where(host);
+    if (!where.resolved()) return nullptr;
     // Look before opening, so that no FIFO, socket or device is ever opened; then check the
     // opened file again in case the name changed meanwhile.
     struct stat info;
-    if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    if (fstatat(where.folder(), where.name(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    UniqueFd fd(open(host.c_str(), flags | O_NOATIME));
-    if (!fd.valid() && errno == EPERM) fd.reset(open(host.c_str(), flags));
+    UniqueFd fd(openat(where.folder(), where.name(), flags | O_NOATIME));
+    if (!fd.valid() && errno == EPERM) fd.reset(openat(where.folder(), where.name(), flags));
     if (!fd.valid()) return nullptr;
     if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     return new OpenFile(std::move(fd), info);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/linux/disk_wait.h"
+#include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
 
 namespace platform {
@@ -145,9 +146,9 @@ void FileReadAhead::readOnThread() {
         const linux_host::DiskWaitTimer timer;
         paths_.copyTo(index, file->path);
         file->opened = false;
-        const linux_host::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        const linux_host::UniqueFd fd = linux_host::openRegularFile(file->path, &file->info);
         std::size_t wanted = 0;
-        if (fd.valid() && ::fstat(fd.get(), &file->info) == 0 && S_ISREG(file->info.st_mode)) {
+        if (fd.valid()) {
             file->opened = true;
             const auto size = static_cast<std::size_t>(file->info.st_size);
             const std::size_t limit = limit_.load(std::memory_order_relaxed);

@@ -142,6 +142,31 @@ TEST(DeviceCheckTest, TellsWhatTheContactsWalkPassesOver) {
                          "  passed over: x.vcf (not a regular file)\n");
 }
 
+// A path of 4095 units fits the device's path fields with its terminator; one unit more does
+// not, and a folder whose path leaves no room for a name below it holds nothing a walk lists.
+TEST(DeviceCheckTest, NamesWhatLiesTooDeepForTheDevicesPaths) {
+    FixtureTree tree;
+    const std::string fits = pathOfDeviceLength(4095, "fits.doc");
+    const std::string past = pathOfDeviceLength(4096, "past.doc");
+    const std::string folder = pathOfDeviceLength(4094, "x");
+    tree.file("files/" + fits, "x");
+    tree.file("files/" + past, "x");
+    tree.file("files/" + folder + "/inside.doc", "x");
+
+    const HostRun run = runHost({"--device", tree.root(), "--check"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string files = "files: " + tree.root() + "/files\n";
+    const std::size_t from = run.out.find(files);
+    const std::size_t to = run.out.find("contacts: ");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << run.out;
+    // The three paths share their first 20 folders (of 200 "d" each) and part at the next (of
+    // 65, 66 and 71 "d"); "x" is not entered.
+    EXPECT_EQ(run.out.substr(from, to - from),
+              files + "  1 file, 23 subfolders\n"
+                      "  passed over: " + past + " (its path is longer than the device's 4095 characters)\n"
+                      "  passed over: " + folder + "/ (nothing below it fits the device's paths of 4095 characters)\n");
+}
+
 // The exit status tells a script whether the device holds anything a search can find.
 struct CheckStatusCase {
     const char* what;

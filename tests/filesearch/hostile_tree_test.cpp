@@ -7,11 +7,14 @@
 #include "filesearch/page_content.h"
 #include "filesearch/walk.h"
 #include "platform/posix/device_files.h"
+#include "shell/file_texts.h"
 #include "tests/filesearch/search_fixture.h"
 #include "tests/support/text.h"
 
 using namespace quarrix;
 using Rows = std::vector<std::string>;
+using testing_support::utf16;
+using testing_support::utf8;
 
 namespace {
 
@@ -43,13 +46,47 @@ TEST_F(HostileTree, OddAndLongNamesAreListedWholeWithTheirWholePath) {
     EXPECT_EQ(files("odd"), Rows{"odd\\uDCFF\\uDCFEname.doc | Word | \\odd\\uDCFF\\uDCFEname.doc"});
 }
 
-TEST_F(HostileTree, PathsPastThePathFieldArePassedOverWithoutHarm) {
-    // 200 levels of 9 units: the walk reaches ~1800 units of path, past the 1024-unit field.
-    std::string path;
-    for (int i = 0; i < 200; ++i) path += "level" + std::to_string(1000 + i) + "/";
-    tree.file(path + "deep.doc");
-    tree.file("shallow deep.doc");
-    EXPECT_EQ(files("deep"), Rows{"shallow deep.doc | Word | \\shallow deep.doc"});
+std::string devicePathOf(const std::string& relative) {
+    std::string device = "\\" + relative;
+    for (char& c : device) c = c == '/' ? '\\' : c;
+    return device;
+}
+
+// Paths as long as the host takes in one call are listed by every walk and open (a help page's
+// content is read, the listed row has its date and size, a tap reaches the host file), though
+// with the temporary root before them they are longer than one call takes on the host. A
+// path that no path field holds is passed over without harm to the others.
+TEST_F(HostileTree, FilesAtPathsAsLongAsTheHostTakesAreListedAndOpenedLikeAnyOther) {
+    struct Case {
+        std::size_t units;
+        bool listed;
+    } cases[] = {{2000, true}, {platform::kMaxPathUnits - 1, true}, {platform::kMaxPathUnits, false}};
+    std::vector<std::string> listed;
+    for (const Case& c : cases) {
+        const std::string path = testing_support::pathOfDeviceLength(c.units, "plan " + std::to_string(c.units) + ".htm");
+        ASSERT_EQ(devicePathOf(path).size(), c.units);
+        tree.file(path, "<html>inside text</html>");
+        const std::string row = path.substr(path.rfind('/') + 1) + " | " + devicePathOf(path);
+        if (c.listed) listed.push_back(row);
+        if (c.listed) {
+            EXPECT_EQ(platform::hostPathOf(utf16(devicePathOf(path)).c_str()), tree.hostPath(path));
+            char16_t date[50], size[20];
+            listedFileTexts(utf16(devicePathOf(path)).c_str(), date, 50, size, 20);
+            EXPECT_EQ(utf8(size), "24") << c.units;
+        }
+    }
+    tree.file("plan short.htm", "<html>inside text</html>");
+    listed.push_back("plan short.htm | \\plan short.htm");
+    EXPECT_EQ(walk("plan"), listed);
+    EXPECT_EQ(walk("inside"), listed) << "each page's content read";
+    EXPECT_EQ(helpPages("inside"), listed);
+    searchOptions.fileAllFiles = 1;
+    std::vector<std::string> allFiles;
+    for (const std::string& row : listed) {
+        const std::string path = row.substr(row.find(" | ") + 3);
+        allFiles.push_back(row.substr(0, row.find(" | ")) + " | " + path + " | " + path + " | all");
+    }
+    EXPECT_EQ(files("plan"), allFiles);
 }
 
 bool unreadableFolderContributesNothing(const std::string& root) {

@@ -1,15 +1,11 @@
 #include "tests/hostile/hostile_device.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -19,14 +15,6 @@ constexpr time_t kFixedTime = 1147262400;  // 10 May 2006 12:00:00 UTC
 
 void require(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error("hostile device: cannot " + what);
-}
-
-// GNU rm removes trees of any depth; the library's own walkers stop at the path limit.
-void removeTree(const std::string& path) {
-    std::string rm = "rm", flags = "-rf", target = path;
-    char* argv[] = {rm.data(), flags.data(), target.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "rm", nullptr, nullptr, argv, environ) == 0) waitpid(child, nullptr, 0);
 }
 
 std::string message(const std::string& subject, const std::string& rest) {
@@ -43,10 +31,7 @@ HostileDevice::HostileDevice() {
     buildMail();
 }
 
-HostileDevice::~HostileDevice() {
-    stopChurn();
-    removeTree(tree_.hostPath("files/deep"));
-}
+HostileDevice::~HostileDevice() { stopChurn(); }
 
 void HostileDevice::buildFiles() const {
     const auto& t = tree_;

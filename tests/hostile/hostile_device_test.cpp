@@ -115,6 +115,9 @@ TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
                              "\n    passed over: HostileBox/Sent (not a regular file)\n",
                              "\n    Deleted Items: HostileBox/Trash, 20005 messages\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    // The deep chain is named where it leaves the device's paths behind.
+    EXPECT_NE(run.out.find("\n  passed over: deep/" + std::string(200, 'd') + "/"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/ (nothing below it fits the device's paths of 4095 characters)\n"), std::string::npos);
 }
 
 }  // namespace

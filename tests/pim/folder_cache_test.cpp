@@ -2,6 +2,8 @@
 // the budget reads the same at every search, and a file that changes is read anew.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,57 @@ TEST(FolderCacheTest, AFolderPastItsBudgetReadsTheSameAtEverySearchAndChangesAre
 
         tree.file("contacts/39.vcf", card("a39") + card("b39"));
         tree.file("contacts/10.vcf", card("a10") + card("b10"));
+    }
+}
+
+// A sync tool rewrites a card between the folder's listing and the card's reading (the cache
+// calls its seam before each file it opens itself): the items are those of the file that
+// stands under the name when it is read, each read whole from one file, and a file gone at its
+// opening is looked up once more before it counts as gone.
+TEST(FolderCacheTest, AFileReplacedOrRemovedBetweenListingAndReadingIsReadFromWhatStandsUnderItsName) {
+    FixtureTree tree;
+    const std::string path = tree.hostPath("contacts/book.vcf");
+    const auto replaceByRename = [&](const std::string& content) {
+        tree.file("contacts/.book.vcf.tmp", content);
+        ASSERT_EQ(std::rename(tree.hostPath("contacts/.book.vcf.tmp").c_str(), path.c_str()), 0);
+    };
+    const auto remove = [&] { ASSERT_EQ(std::remove(path.c_str()), 0); };
+    using Step = std::function<void()>;
+    struct Case {
+        const char* what;
+        std::size_t budget;
+        std::vector<Step> atOpenings;  // what happens before the cache's first, second ... opening
+        std::vector<std::string> found, foundNext;
+        int openings;                  // how often the cache opened the file in the first search
+    };
+    const std::string renewed = card("new1") + card("new2");
+    const Case cases[] = {
+        {"replaced by rename, kept", FolderCache::kDefaultKeptBytes, {[&] { replaceByRename(renewed); }},
+         {"new1", "new2"}, {"new1", "new2"}, 1},
+        {"replaced by rename, read again when reached", 0, {[&] { replaceByRename(renewed); }},
+         {"new1", "new2"}, {"new1", "new2"}, 2},
+        {"removed, then written anew", FolderCache::kDefaultKeptBytes, {remove, [&] { tree.file("contacts/book.vcf", renewed); }},
+         {"new1", "new2"}, {"new1", "new2"}, 2},
+        {"removed for good", FolderCache::kDefaultKeptBytes, {remove}, {}, {}, 2},
+        // Counted as two items, then replaced by a file of one before the items are read.
+        {"replaced again between counting and reading", 0,
+         {[&] { replaceByRename(renewed); }, [&] { replaceByRename(card("newer")); }}, {"newer", "-"}, {"newer"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.file("contacts/book.vcf", card("old"));
+        FolderCache cache(ItemKind::Contact, c.budget);
+        cache.setSources({tree.hostPath("contacts")});
+        int openings = 0;
+        cache.setBeforeOpening([&](const std::string& opened) {
+            EXPECT_EQ(opened, path);
+            if (openings < static_cast<int>(c.atOpenings.size())) c.atOpenings[openings]();
+            ++openings;
+        });
+        EXPECT_EQ(search(cache), c.found);
+        EXPECT_EQ(openings, c.openings);
+        cache.setBeforeOpening(nullptr);
+        EXPECT_EQ(search(cache), c.foundNext) << "the next search";
     }
 }
 

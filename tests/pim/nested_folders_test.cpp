@@ -24,7 +24,6 @@ namespace {
 using platform::pimstore::FolderCache;
 using platform::pimstore::FolderFile;
 using platform::pimstore::ItemKind;
-using platform::pimstore::kMaxFolderDepth;
 using platform::pimstore::listFolderFiles;
 using platform::pimstore::PassedOver;
 using platform::pimstore::PassOverReason;
@@ -53,7 +52,6 @@ std::vector<std::string> reportsOf(const std::vector<PassedOver>& passedOver) {
         case PassOverReason::NotRegularFile: reason = "not a regular file"; break;
         case PassOverReason::LinkCycle: reason = "link cycle"; break;
         case PassOverReason::AlreadyRead: reason = "already read"; break;
-        case PassOverReason::TooDeep: reason = "too deep"; break;
         }
         out.push_back(each.name + " " + reason);
     }
@@ -215,17 +213,38 @@ TEST_F(NestedFoldersTest, TheStoreFolderItselfMayBeALink) {
     EXPECT_TRUE(passedOver.empty());
 }
 
-TEST_F(NestedFoldersTest, FoldersDeeperThanTheBoundAreToldAndPassedOver) {
-    std::string atBound, pastBound;
-    for (int depth = 1; depth <= kMaxFolderDepth; ++depth) atBound += "d" + std::to_string(depth) + "/";
-    pastBound = atBound + "d" + std::to_string(kMaxFolderDepth + 1) + "/";
-    tree.file("contacts/" + atBound + "in.vcf", labelledCard("Bound"));
-    tree.file("contacts/" + pastBound + "out.vcf", labelledCard("Past"));
+// Forty folders down, with a folder "z" beside every one of them on the way (walked after the
+// deeper folder, when the walk comes back up), part of the chain reached through a link, and a
+// link back to the top at the bottom: every card is found once, and the loop ends where it
+// meets a folder on its own path.
+TEST_F(NestedFoldersTest, ACardFortyFoldersDownBesideALinkLoopIsFoundOnce) {
+    constexpr int kDepth = 40;
+    constexpr int kLinkedFrom = 5;  // d05 and below lie elsewhere, reached through a link
+    const auto level = [](int i) { return std::string(i < 10 ? "d0" : "d") + std::to_string(i); };
+    std::vector<std::string> expected;
+    std::string path;      // below contacts/, as the walk names it
+    std::string realPath;  // below the fixture's root, where it really is
+    for (int i = 1; i <= kDepth; ++i) {
+        path += level(i) + "/";
+        realPath = i < kLinkedFrom ? "contacts/" + path : realPath + level(i) + "/";
+        if (i == kLinkedFrom) {
+            realPath = "elsewhere/" + level(i) + "/";
+            tree.folder(realPath);
+            tree.symlink("contacts/" + path.substr(0, path.size() - 1), tree.hostPath(realPath));
+        }
+        tree.file(realPath + "z/side.vcf", labelledCard("Side" + std::to_string(i)));
+        expected.push_back(path + "z/side.vcf");
+    }
+    tree.file(realPath + "deep.vcf", labelledCard("Deep"));
+    expected.push_back(path + "deep.vcf");
+    tree.symlink(realPath + "loop", tree.hostPath("contacts"));
+    std::sort(expected.begin(), expected.end());
 
     std::vector<PassedOver> passedOver;
-    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver)),
-              (std::vector<std::string>{atBound + "in.vcf"}));
-    EXPECT_EQ(reportsOf(passedOver), (std::vector<std::string>{pastBound.substr(0, pastBound.size() - 1) + " too deep"}));
+    EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath("contacts"), ".vcf", &passedOver)), expected);
+    EXPECT_EQ(reportsOf(passedOver), (std::vector<std::string>{path + "loop link cycle"}));
+    EXPECT_EQ(contacts("deep"), (std::vector<std::string>{row("Deep")}));
+    EXPECT_EQ(contacts("zed").size(), expected.size());
 }
 
 TEST_F(NestedFoldersTest, NamesWithTheSuffixThatAreNoFilesAreTold) {
