@@ -80,8 +80,11 @@ std::string HomeEnvironment::expand(const std::string& path, const std::string& 
 std::string HomeEnvironment::shown(const std::string& path) const {
     if (path == home) return "~";
     if (home.size() > 1 && path.size() > home.size() && path.compare(0, home.size(), home) == 0 &&
-        path[home.size()] == '/')
-        return "~" + path.substr(home.size());
+        path[home.size()] == '/') {
+        std::string out = "~";
+        out.append(path, home.size());
+        return out;
+    }
     return path;
 }
 
