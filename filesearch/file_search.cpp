@@ -3,7 +3,7 @@
 #include "core/fixed_text.h"
 #include "core/search_options.h"
 #include "core/text_match.h"
-#include "filesearch/walk.h"
+#include "filesearch/table_walk.h"
 #include "platform/text_case.h"
 
 namespace quarrix {
@@ -45,43 +45,12 @@ const char16_t* acceptedLabel(const Category& category, const char16_t* name, bo
     return nullptr;
 }
 
-void addRow(const char16_t* path, const char16_t* name, const char16_t* label, int32_t allFilesHit) {
-    FileHit& hit = fileHits.nextRow();
-    copyText(hit.name, name);
-    copyText(hit.fullPath, path);
-    copyText(hit.kindLabel, label);
-    hit.allFilesHit = allFilesHit;
-    ++fileHits.addedCount;
-}
-
-class FileSearchStep : public FileStep {
-public:
-    FileSearchStep(char16_t* query, bool matchCase) : query_(query), matchCase_(matchCase) {}
-
-    bool finished() const override { return fileHits.full(); }
-
-    void visitFile(const char16_t* path, std::size_t prefixLength) override {
-        if (fileHits.full()) return;
-        const char16_t* name = path + prefixLength;
-        const ComparedName compared(name, matchCase_);
-        const char16_t* tested = compared.text();
-        if (!containsQuery(tested, query_)) return;
-
-        for (const Category& category : kCategories) {
-            if (searchOptions.*category.option == 0 || fileHits.full()) continue;
-            if (const char16_t* label = acceptedLabel(category, tested, matchCase_)) addRow(path, name, label, 0);
-        }
-        if (searchOptions.fileAllFiles != 0 && !fileHits.full()) addRow(path, name, path, 1);
-        if (searchOptions.fileCustomType != 0 && !fileHits.full() &&
-            endsWithSuffix(tested, searchOptions.customTypeText)) {
-            addRow(path, name, u"", 0);
-        }
+void addFileRow(const WalkedFile& file, const char16_t* label, int32_t allFilesHit) {
+    if (FileHit* hit = addRow(fileHits, file)) {
+        copyText(hit->kindLabel, label);
+        hit->allFilesHit = allFilesHit;
     }
-
-private:
-    const char16_t* query_;
-    bool matchCase_;
-};
+}
 
 }  // namespace
 
@@ -101,8 +70,18 @@ void searchFiles(const char16_t* root, char16_t* query) {
         platform::upperInPlace(query);
         if (options.fileCustomType != 0) platform::upperInPlace(options.customTypeText);
     }
-    FileSearchStep step(query, matchCase);
-    walkDirectory(root, step);
+    walkIntoTable(root, fileHits, matchCase, [&](const WalkedFile& file) {
+        if (!containsQuery(file.compared, query)) return;
+        for (const Category& category : kCategories) {
+            if (searchOptions.*category.option == 0 || fileHits.full()) continue;
+            if (const char16_t* label = acceptedLabel(category, file.compared, matchCase)) addFileRow(file, label, 0);
+        }
+        if (searchOptions.fileAllFiles != 0) addFileRow(file, file.path, 1);
+        if (searchOptions.fileCustomType != 0 && !fileHits.full() &&
+            endsWithSuffix(file.compared, searchOptions.customTypeText)) {
+            addFileRow(file, u"", 0);
+        }
+    });
 }
 
 }  // namespace quarrix

@@ -3,10 +3,6 @@
 
 #include <cstddef>
 
-#include "core/fixed_text.h"
-#include "platform/filesystem.h"
-#include "platform/text_case.h"
-
 namespace quarrix {
 
 // What a search does with each file the walk meets.
@@ -18,27 +14,6 @@ public:
     virtual void visitFile(const char16_t* path, std::size_t prefixLength) = 0;
     // True once nothing more can be recorded; the walk may stop early then.
     virtual bool finished() const { return false; }
-};
-
-// A file's name as a search compares it with its query: the name itself when case matters,
-// else an upper-case copy (the query is folded the same way). The copy is a name field, so a
-// name the walk delivers always fits.
-class ComparedName {
-public:
-    ComparedName(const char16_t* name, bool matchCase) : text_(name) {
-        if (!matchCase) {
-            copyText(folded_, name);
-            text_ = platform::upperInPlace(folded_);
-        }
-    }
-    ComparedName(const ComparedName&) = delete;
-    ComparedName& operator=(const ComparedName&) = delete;
-
-    const char16_t* text() const { return text_; }
-
-private:
-    char16_t folded_[platform::kMaxNameUnits];
-    const char16_t* text_;
 };
 
 // Visits every file below directory in the order the platform enumerates them, entering each
