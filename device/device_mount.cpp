@@ -22,7 +22,7 @@ std::string bundledDevice() {
 
 DeviceChoice chooseDevice(const CommandLine& commandLine) {
     if (!commandLine.device.empty()) return {commandLine.device, false};
-    if (!commandLine.overrides.empty()) return {};
+    if (!commandLine.overrides.empty() || commandLine.home) return {};
     return {bundledDevice(), true};
 }
 
@@ -51,11 +51,42 @@ std::string bundledManualFolder() {
     return QUARRIX_SOURCE_MANUAL;
 }
 
-void mountDevice(const CommandLine& commandLine, const std::string& device) {
-    auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
-    platform::mountDeviceFiles(folder("files"));
-    platform::mountPimStore(folder("contacts"), folder("calendar"), folder("tasks"));
-    platform::mountMessageStores(folder("mail"));
+DeviceSources deviceSources(const CommandLine& commandLine, const std::string& device, const HomeSources* home) {
+    DeviceSources sources;
+    auto given = [&](const char* subfolder) { return commandLine.overrides.find(subfolder) != commandLine.overrides.end(); };
+    auto folders = [&](const char* subfolder, DataKind kind) {
+        std::vector<std::string> paths;
+        if (home == nullptr || given(subfolder)) {
+            if (std::string path = subfolderPath(commandLine, device, subfolder); !path.empty()) paths.push_back(path);
+            return paths;
+        }
+        for (const DataSource& source : home->of(kind)) paths.push_back(source.path);
+        return paths;
+    };
+    sources.files = subfolderPath(commandLine, device, "files");
+    if (home != nullptr && !given("files")) {
+        sources.files = home->home;
+        sources.hiddenFilesLeftOut = true;
+    }
+    sources.contacts = folders("contacts", DataKind::Contacts);
+    sources.calendar = folders("calendar", DataKind::Calendar);
+    sources.tasks = folders("tasks", DataKind::Tasks);
+    if (home == nullptr || given("mail")) {
+        if (std::string path = subfolderPath(commandLine, device, "mail"); !path.empty())
+            sources.mail.push_back({"", path, true});
+    } else {
+        for (const DataSource& source : home->of(DataKind::Mail))
+            sources.mail.push_back({source.storeName, source.path, source.storeFolder});
+    }
+    return sources;
+}
+
+void mountDevice(const DeviceSources& sources) {
+    platform::mountDeviceFiles(sources.files, sources.hiddenFilesLeftOut ? platform::HiddenEntries::LeftOut
+                                                                         : platform::HiddenEntries::Shown);
+    auto first = [](const std::vector<std::string>& paths) { return paths.empty() ? std::string() : paths.front(); };
+    platform::mountPimStore(first(sources.contacts), first(sources.calendar), first(sources.tasks));
+    platform::mountMessageStores(sources.mail.empty() ? std::string() : sources.mail.front().folder);
     platform::setProgramFolder(bundledManualFolder());
 }
 

@@ -34,6 +34,7 @@ struct EmptyPlace {
 };
 
 struct HomeSources {
+    std::string home;
     std::vector<DataSource> sources;  // by program, in the order they are looked at
     std::vector<EmptyPlace> emptyPlaces;
 

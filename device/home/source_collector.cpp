@@ -222,6 +222,7 @@ HomeSources SourceCollector::finish() {
         }
     }
     HomeSources result;
+    result.home = environment_.home;
     for (std::size_t i = 0; i < found_.sources.size(); ++i)
         if (!covered[i]) result.sources.push_back(std::move(found_.sources[i]));
     result.emptyPlaces = std::move(found_.emptyPlaces);
