@@ -16,14 +16,16 @@ namespace {
 
 // Why a readable file gives the store nothing, or empty when it may give something. Only the
 // markers are looked for: whether each card or component parses is the store's own affair,
-// and the item counts show it.
+// and the item counts show it. A calendar file that holds the other kind of component (events
+// beside to-dos, as one folder of a synchronised calendar keeps them) is that kind's, not
+// passed over.
 std::string emptyReason(const std::string& content, ItemKind kind) {
     if (content.empty()) return "empty";
     if (kind == ItemKind::Contact) return linux_host::containsIgnoringCase(content, "BEGIN:VCARD") ? "" : "no vCard in it";
-    const char* component = kind == ItemKind::Appointment ? "BEGIN:VEVENT" : "BEGIN:VTODO";
-    return linux_host::containsIgnoringCase(content, component)
-               ? ""
-               : (kind == ItemKind::Appointment ? "no event in it" : "no to-do in it");
+    const bool events = linux_host::containsIgnoringCase(content, "BEGIN:VEVENT");
+    const bool todos = linux_host::containsIgnoringCase(content, "BEGIN:VTODO");
+    if (events || todos) return "";
+    return kind == ItemKind::Appointment ? "no event in it" : "no to-do in it";
 }
 
 // What the walk found under the folder and gives no items, as the check tells it; empty for
