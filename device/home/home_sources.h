@@ -20,6 +20,7 @@ struct DataSource {
     std::string program;       // "khard", "Thunderbird, profile abcd.default-release", kHomeFolders
     std::string path;          // absolute: a folder, or one address book or calendar file
     std::string configuredIn;  // the configuration file that names it; empty for a known place
+    std::string within;        // the program's own folder it lies in (a Thunderbird profile), or empty
     std::string storeName;     // mail: the store's name, its folder's
     bool storeFolder = false;  // mail: each subfolder is a store, unless the folder is one itself
     // The other programs that name the same folder, or a folder inside it: it is read once.

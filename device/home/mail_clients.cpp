@@ -21,19 +21,25 @@ bool isAddressBook(const std::string& name) {
 // A profile's address books, calendar and accounts; false when it holds none.
 bool findProfileSources(SourceCollector& collector, const std::string& program, const std::string& profile,
                         const std::string& profilesIni) {
+    auto inProfile = [&](DataKind kind, const std::string& path) {
+        DataSource found = source(kind, program, path, profilesIni);
+        found.within = profile;
+        return found;
+    };
     bool any = false;
     for (const std::string& name : SourceCollector::namesIn(profile, false))
-        if (isAddressBook(name)) any |= collector.addFile(source(DataKind::Contacts, program, profile + "/" + name, profilesIni));
+        if (isAddressBook(name)) any |= collector.addFile(inProfile(DataKind::Contacts, profile + "/" + name));
     const std::string calendar = profile + "/calendar-data/local.sqlite";
     if (isFile(calendar)) {
-        any |= collector.addFile(source(DataKind::Calendar, program, calendar, profilesIni));
-        collector.addFile(source(DataKind::Tasks, program, calendar, profilesIni));
+        any |= collector.addFile(inProfile(DataKind::Calendar, calendar));
+        collector.addFile(inProfile(DataKind::Tasks, calendar));
     }
     // Each account folder ("Local Folders", a POP or IMAP server's name) is a store.
     for (const char* accounts : {"/Mail", "/ImapMail"}) {
         for (const std::string& name : SourceCollector::namesIn(profile + accounts, true)) {
-            collector.addStore(program, profile + accounts + "/" + name, profilesIni);
-            any = true;
+            DataSource store = inProfile(DataKind::Mail, profile + accounts + "/" + name);
+            store.storeName = name;
+            any |= collector.addFolder(std::move(store));
         }
     }
     return any;
@@ -84,7 +90,9 @@ void findEvolutionSources(SourceCollector& collector) {
                              Kept{"/tasks/", "/tasks.ics", DataKind::Tasks}}) {
         for (const std::string& name : SourceCollector::namesIn(base + kept.folder, true)) {
             const std::string path = base + kept.folder + name + kept.file;
-            if (isFile(path)) any |= collector.addFile(source(kept.kind, "Evolution", path, ""));
+            DataSource book = source(kept.kind, "Evolution", path, "");
+            book.within = base;
+            if (isFile(path)) any |= collector.addFile(std::move(book));
         }
     }
     const std::string local = base + "/mail/local";
