@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const std::string device = argv[1];
     const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
     platform::mountDeviceFiles(device + "/files");
-    platform::mountPimStore(device + "/contacts", device + "/calendar", device + "/tasks");
+    platform::mountPimStore({{device + "/contacts"}, {device + "/calendar"}, {device + "/tasks"}});
     platform::mountMessageStores(device + "/mail");
     pimLogon();
 

@@ -6,9 +6,9 @@ namespace device {
 
 const std::vector<SubfolderOption> subfolderOptions = {
     {"--files", "files", "the device's file system"},
-    {"--contacts", "contacts", "the contacts: every *.vcf file"},
-    {"--calendar", "calendar", "the appointments: every event of every *.ics file"},
-    {"--tasks", "tasks", "the tasks: every to-do of every *.ics file"},
+    {"--contacts", "contacts", "the contacts: *.vcf files and address books"},
+    {"--calendar", "calendar", "the appointments: *.ics files and calendars"},
+    {"--tasks", "tasks", "the tasks: *.ics files and calendars"},
     {"--mail", "mail", "the message stores: one Maildir per subfolder"},
 };
 
@@ -133,6 +133,8 @@ std::string usage() {
         text += left + sub.what + " (instead of DIR/" + sub.subfolder + ")\n";
     }
     text +=
+        "                    Contacts, calendar and tasks may be one file: a *.vcf or *.ics\n"
+        "                    file, or an address book or calendar of Thunderbird or Evolution.\n"
         "                    Without --device, the folders given this way are the whole device;\n"
         "                    with --home, each replaces what was found for its kind; with no\n"
         "                    data option at all, the bundled sample device is shown.\n"

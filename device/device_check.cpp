@@ -24,12 +24,14 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 }
 
 // The folder line of a kind: where it is read from, and why it reads as empty when it does.
-std::string folderLine(const char* kind, const std::string& folder) {
+// The store reads an address book or calendar given as one file (bookFile).
+std::string folderLine(const char* kind, const std::string& folder, bool bookFile = false) {
     std::string line = std::string(kind) + ": ";
     std::error_code error;
     if (folder.empty()) return line + "(no folder given: empty)\n";
     if (!fs::exists(folder, error)) return line + escaped(folder) + " (missing: empty)\n";
-    if (!fs::is_directory(folder, error)) return line + escaped(folder) + " (not a folder: empty)\n";
+    if (!fs::is_directory(folder, error) && !(bookFile && fs::is_regular_file(folder, error)))
+        return line + escaped(folder) + " (not a folder: empty)\n";
     return line + escaped(folder) + "\n";
 }
 
@@ -81,6 +83,13 @@ std::size_t itemCount(platform::IPOutlookApp* app, int folderId) {
 
 void appendPassedOver(std::string& text, const std::vector<platform::pimstore::PassedOverFile>& files) {
     for (const auto& file : files) text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
+}
+
+// Each address book or calendar kept in a database, by the program that keeps it.
+void appendBooks(std::string& text, const std::vector<platform::pimstore::BookCheck>& books, const char* one,
+                 const char* many) {
+    for (const auto& book : books)
+        text += "  " + book.program + ": " + escaped(book.name) + ", " + counted(book.items, one, many) + "\n";
 }
 
 constexpr std::array<const char*, platform::mailstore::kFolderCount> kFolderNames = {"Inbox", "Outbox", "Drafts", "Sent",
@@ -158,11 +167,12 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     std::size_t items = 0;
     for (const PimKind& kind : kinds) {
         const std::string path = folder(kind.subfolder);
-        text += folderLine(kind.subfolder, path);
+        text += folderLine(kind.subfolder, path, true);
         const auto check = platform::pimstore::checkFolder(path, kind.kind);
         const std::size_t count = itemCount(app.get(), kind.folderId);
         items += count;
         text += "  " + counted(check.files, "file", "files") + ", " + counted(count, kind.one, kind.many) + "\n";
+        appendBooks(text, check.books, kind.one, kind.many);
         appendPassedOver(text, check.passedOver);
     }
     if (app) app->Logoff();

@@ -84,8 +84,7 @@ DeviceSources deviceSources(const CommandLine& commandLine, const std::string& d
 void mountDevice(const DeviceSources& sources) {
     platform::mountDeviceFiles(sources.files, sources.hiddenFilesLeftOut ? platform::HiddenEntries::LeftOut
                                                                          : platform::HiddenEntries::Shown);
-    auto first = [](const std::vector<std::string>& paths) { return paths.empty() ? std::string() : paths.front(); };
-    platform::mountPimStore(first(sources.contacts), first(sources.calendar), first(sources.tasks));
+    platform::mountPimStore({sources.contacts, sources.calendar, sources.tasks});
     platform::mountMessageStores(sources.mail.empty() ? std::string() : sources.mail.front().folder);
     platform::setProgramFolder(bundledManualFolder());
 }

@@ -30,12 +30,14 @@ int commandLineError(const std::string& message) {
     return 2;
 }
 
-// Why a folder named on the command line cannot be read as one: empty when it can.
-std::string folderProblem(const std::string& path) {
+// Why a folder named on the command line cannot be read as one (nor as the one file of a
+// book, where that will do): empty when it can.
+std::string folderProblem(const std::string& path, bool bookFile = false) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
-    return S_ISDIR(info.st_mode) ? "" : "is a file, not a folder";
+    if (S_ISDIR(info.st_mode) || (bookFile && S_ISREG(info.st_mode))) return "";
+    return S_ISREG(info.st_mode) ? "is a file, not a folder" : "is not a folder";
 }
 
 // Once the command line is known to be right: which device is shown when the person did not
@@ -88,9 +90,12 @@ int main(int argc, char** argv) {
     if (!deviceDir.empty())
         if (const std::string problem = folderProblem(deviceDir); !problem.empty())
             return commandLineError("device folder '" + deviceDir + "' " + problem);
-    for (const auto& [subfolder, folder] : commandLine.overrides)
-        if (const std::string problem = folderProblem(folder); !problem.empty())
+    for (const auto& [subfolder, folder] : commandLine.overrides) {
+        // An address book or a calendar may be given as the one file that holds it.
+        const bool bookFile = subfolder == "contacts" || subfolder == "calendar" || subfolder == "tasks";
+        if (const std::string problem = folderProblem(folder, bookFile); !problem.empty())
             return commandLineError(subfolder + " folder '" + folder + "' " + problem);
+    }
     std::optional<device::HomeSources> home;
     if (commandLine.home) {
         const device::HomeEnvironment environment = device::processHomeEnvironment(commandLine.homeFolder, environ);

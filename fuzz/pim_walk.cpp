@@ -48,7 +48,7 @@ void readWholePimStore(const std::string& contacts, const std::string& calendar,
         return true;
     }();
     (void)handlerSet;
-    mountPimStore(contacts, calendar, tasks);
+    mountPimStore({{contacts}, {calendar}, {tasks}});
     const std::unique_ptr<IPOutlookApp> app = createOutlookApp();
     if (app == nullptr || !app->Logon()) std::abort();
     for (int folderId : {olFolderContacts, olFolderCalendar, olFolderTasks}) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string device = argv[3];
-    platform::mountPimStore(device + "/contacts", device + "/calendar", device + "/tasks");
+    platform::mountPimStore({{device + "/contacts"}, {device + "/calendar"}, {device + "/tasks"}});
     pimLogon();
     const bool contacts = std::strcmp(argv[1], "contacts") == 0;
     for (int run = 0; run < (again ? 2 : 1); ++run) {

@@ -82,10 +82,18 @@ bool isUntypedVoice(const PhoneNumber& phone) {
     return true;
 }
 
+// A number written as a tel: URI (vCard 4.0, "tel:+1-555-0100;ext=42") is shown as a number
+// is written elsewhere: without "tel:" and the URI's parameters, its extension as " ext. 42".
 QString phoneText(const PhoneNumber& phone) {
-    QString number = phone.number();
-    if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number.remove(0, 4);
-    return number;
+    const QString number = phone.number();
+    if (!number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) return number;
+    const QStringList parts = number.mid(4).split(QLatin1Char(';'));
+    QString text = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].startsWith(QLatin1String("ext="), Qt::CaseInsensitive) && parts[i].size() > 4)
+            text += QLatin1String(" ext. ") + parts[i].mid(4);
+    }
+    return text;
 }
 
 void mapPhones(const KContacts::Addressee& contact, std::vector<std::u16string>& texts) {

@@ -1,8 +1,9 @@
-// The items of one store folder, read from its files. A search sees the folder as it stands
-// when the search starts (which files, how many components each) and parses a file when it
-// reaches that file's items. What was parsed is kept for the next search while its file
-// stays as it is, up to a budget; files past the budget are parsed again at every search, so
-// that memory stays bounded however many items the folder holds.
+// The items of the store's sources of one kind (folders of files, and single book files),
+// read from their files. A search sees the sources as they stand when the search starts
+// (which files, how many components each) and parses a file when it reaches that file's
+// items. What was parsed is kept for the next search while its file stays as it is, up to a
+// budget; files past the budget are parsed again at every search, so that memory stays
+// bounded however many items the sources hold.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,9 @@ public:
     explicit FolderCache(ItemKind kind, std::size_t keptBytes = kDefaultKeptBytes)
         : kind_(kind), keptBytesLimit_(keptBytes) {}
 
-    // A new host folder; everything read from the old one is dropped.
-    void setFolder(const std::string& folder);
+    // New host folders and book files, read in this order; everything read from the old
+    // ones is dropped.
+    void setSources(std::vector<std::string> sources);
 
     class Snapshot;
     // The folder as it stands now, for one search.
@@ -45,28 +47,35 @@ public:
 
 private:
     struct FileItems;
+    struct FileComponents;
     struct FileState {
-        std::string name;
+        std::string path;  // on the host
+        std::string name;  // what names the file in the identity of an item without a UID
+        bool database = false;
         FileSignature signature;
+        FileSignature journal;  // a database's -wal
         std::size_t components = 0;
         std::shared_ptr<const FileItems> kept;  // null when it is parsed at every search
     };
 
-    std::shared_ptr<const FileItems> parse(const std::string& fileName, const std::string& content,
+    std::vector<FileState> listSources() const;
+    // The file's components as its reader reads them; null when it cannot be read.
+    std::optional<FileComponents> read(const FileState& file, FileReadAhead* readAhead) const;
+    std::shared_ptr<const FileItems> parse(const FileState& file, const FileComponents& read,
                                            std::unique_ptr<CalendarReader>& calendar) const;
     // Keeps a file's items parsed during a search, while there is room.
-    void offer(const std::string& folder, std::size_t index, const std::shared_ptr<const FileItems>& items);
+    void offer(std::size_t index, const std::shared_ptr<const FileItems>& items);
 
     ItemKind kind_;
     std::size_t keptBytesLimit_;
     std::size_t keptBytes_ = 0;
-    std::string folder_;
-    // By name; a search's snapshot shares it until the next search lists the folder anew.
+    std::vector<std::string> sources_;
+    // In source order; a search's snapshot shares it until the next search lists the sources anew.
     std::shared_ptr<std::vector<FileState>> files_ = std::make_shared<std::vector<FileState>>();
 };
 
-// The items of a folder by position, in folder order: files by name, items by their place
-// in the file.
+// The items by position: sources in their order, the files of a folder by name, items by
+// their place in their file.
 class FolderCache::Snapshot {
 public:
     ~Snapshot();
@@ -79,12 +88,15 @@ public:
 
 private:
     friend class FolderCache;
-    Snapshot(FolderCache& cache, std::string folder, std::shared_ptr<const std::vector<FileState>> files,
+    Snapshot(FolderCache& cache, std::shared_ptr<const std::vector<FileState>> files,
              std::unique_ptr<CalendarReader> calendar);
 
     FolderCache& cache_;
-    const std::string folder_;
     const std::shared_ptr<const std::vector<FileState>> files_;
+    // The items of a file parsed while the sources were listed that did not fit the budget:
+    // this search reads them when it reaches the file, rather than parsing it again.
+    std::size_t spareFile_ = SIZE_MAX;
+    std::shared_ptr<const FileItems> spare_;
     std::vector<std::size_t> ends_;  // components up to the end of each file
     std::size_t currentFile_ = SIZE_MAX;
     std::shared_ptr<const FileItems> current_;

@@ -40,8 +40,8 @@ using linux_host::DirectoryStream;
 // order the file system keeps.
 class FolderWalk {
 public:
-    FolderWalk(const std::string& suffix, std::vector<PassedOver>* passedOver)
-        : suffix_(suffix), passedOver_(passedOver) {}
+    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+        : suffixes_(suffixes), passedOver_(passedOver) {}
 
     // Reads the folder open at `descriptor`; `prefix` is the folder's path relative to the
     // top, empty or ending with "/".
@@ -58,15 +58,16 @@ private:
     enum class Kind { Folder, File, Other, Missing };
 
     bool hasSuffix(const char* name, std::size_t length) const {
-        if (length <= suffix_.size()) return false;
-        const char* end = name + length - suffix_.size();
-        for (std::size_t i = 0; i < suffix_.size(); ++i)
-            if (linux_host::lowerAscii(end[i]) != linux_host::lowerAscii(suffix_[i])) return false;
-        return true;
+        for (const std::string& suffix : suffixes_) {
+            if (length > suffix.size() &&
+                linux_host::equalsIgnoringCase(std::string_view(name + length - suffix.size(), suffix.size()), suffix))
+                return true;
+        }
+        return false;
     }
     void descend(int parent, const char* name, const std::string& prefix, int depth);
 
-    const std::string& suffix_;
+    const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
     using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
     // The folders from the top down to the one being read: a link that leads back into one of
@@ -172,7 +173,12 @@ void FolderWalk::descend(int parent, const char* name, const std::string& prefix
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(suffix, passedOver);
+    return listFolderFiles(folder, std::vector<std::string>{suffix}, passedOver);
+}
+
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
+                                        std::vector<PassedOver>* passedOver) {
+    FolderWalk walk(suffixes, passedOver);
     UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.

@@ -57,6 +57,9 @@ constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 // the same with or without it.
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver = nullptr);
+// The same for the files whose names end with any of the suffixes.
+std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
+                                        std::vector<PassedOver>* passedOver = nullptr);
 
 // The whole content of a regular file, read without blocking; null when it cannot be
 // opened or is larger than maxBytes.

@@ -1,4 +1,4 @@
-// The store's object model over the device's contacts, calendar and tasks folders.
+// The store's object model over the device's contacts, calendar and tasks sources.
 #include <QLoggingCategory>
 #include <utility>
 
@@ -165,11 +165,11 @@ ItemDisplayHandler& displayHandler() {
 
 std::unique_ptr<IPOutlookApp> createOutlookApp() { return std::make_unique<pimstore::OutlookApp>(); }
 
-void mountPimStore(const std::string& contactsDir, const std::string& calendarDir, const std::string& tasksDir) {
+void mountPimStore(const PimSources& sources) {
     pimstore::Store& store = pimstore::store();
-    store.contacts.setFolder(contactsDir);
-    store.calendar.setFolder(calendarDir);
-    store.tasks.setFolder(tasksDir);
+    store.contacts.setSources(sources.contacts);
+    store.calendar.setSources(sources.calendar);
+    store.tasks.setSources(sources.tasks);
     if (!store.mounted) pimstore::previousLogFilter = QLoggingCategory::installFilter(pimstore::quietParsers);
     store.mounted = true;
 }

@@ -8,7 +8,10 @@
 #include <utility>
 
 #include "platform/linux/ascii_text.h"
+#include "platform/pimstore/database_books.h"
+#include "platform/pimstore/folder_cache.h"
 #include "platform/pimstore/folder_files.h"
+#include "platform/pimstore/source_files.h"
 
 namespace platform::pimstore {
 
@@ -30,8 +33,8 @@ std::string emptyReason(const std::string& content, ItemKind kind) {
 
 // What the walk found under the folder and gives no items, as the check tells it; empty for
 // what the check tells itself. Folders are named with a "/" after them, the folder itself as
-// "./". An unreadable file is told when the check fails to read it, and a folder's path that
-// is no folder at all is told on the folder's own line.
+// "./". An unreadable file is told when the check fails to read it, and a source that is
+// neither a folder nor a regular file is told on the source's own line.
 PassedOverFile described(const std::string& folder, const PassedOver& found) {
     const std::string asFolder = found.name.empty() ? std::string("./") : found.name + "/";
     switch (found.reason) {
@@ -41,7 +44,9 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
         return {asFolder, "unreadable folder"};
     }
     case PassOverReason::UnreadableFile: return {};
-    case PassOverReason::NotRegularFile: return {found.name, "not a regular file"};
+    case PassOverReason::NotRegularFile:
+        if (found.name.empty()) return {};  // the source itself
+        return {found.name, "not a regular file"};
     case PassOverReason::LinkCycle: return {asFolder, "a link back into its own folder"};
     case PassOverReason::TooDeep:
         return {asFolder, "deeper than " + std::to_string(kMaxFolderDepth) + " folders"};
@@ -50,20 +55,36 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
     return {};
 }
 
+// The items the store reads from one database: those of its rows that read as items.
+std::size_t itemsOf(const std::string& path, ItemKind kind) {
+    FolderCache cache(kind);
+    cache.setSources({path});
+    const std::unique_ptr<FolderCache::Snapshot> snapshot = cache.snapshot();
+    std::size_t items = 0;
+    for (std::size_t i = 0; i < snapshot->count(); ++i) items += snapshot->record(i) != nullptr ? 1 : 0;
+    return items;
+}
+
 }  // namespace
 
-FolderCheck checkFolder(const std::string& folder, ItemKind kind) {
+FolderCheck checkFolder(const std::string& source, ItemKind kind) {
     FolderCheck check;
-    if (folder.empty()) return check;
+    if (source.empty()) return check;
     std::vector<PassedOver> walked;
-    const std::vector<FolderFile> files = listFolderFiles(folder, kind == ItemKind::Contact ? ".vcf" : ".ics", &walked);
+    const std::vector<BookFile> files = listSourceFiles(source, kind, &walked);
     check.files = files.size();
     for (const PassedOver& found : walked) {
-        PassedOverFile told = described(folder, found);
+        PassedOverFile told = described(source, found);
         if (!told.reason.empty()) check.passedOver.push_back(std::move(told));
     }
-    for (const FolderFile& file : files) {
-        const std::optional<std::string> content = readWholeFile(folder + "/" + file.name, kMaxFileBytes);
+    for (const BookFile& file : files) {
+        if (file.database) {
+            const BookRead read = readDatabaseBook(file.path, kind);
+            if (read.items) check.books.push_back(BookCheck{file.name, read.items->program, itemsOf(file.path, kind)});
+            else check.passedOver.push_back({file.name, read.failure});
+            continue;
+        }
+        const std::optional<std::string> content = readWholeFile(file.path, kMaxFileBytes);
         std::string reason;
         if (!content)
             reason = file.signature.size > kMaxFileBytes ? "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
@@ -76,6 +97,8 @@ FolderCheck checkFolder(const std::string& folder, ItemKind kind) {
     // of the names, on every machine alike.
     std::stable_sort(check.passedOver.begin(), check.passedOver.end(),
                      [](const PassedOverFile& a, const PassedOverFile& b) { return a.name < b.name; });
+    std::stable_sort(check.books.begin(), check.books.end(),
+                     [](const BookCheck& a, const BookCheck& b) { return a.name < b.name; });
     return check;
 }
 

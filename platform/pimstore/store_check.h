@@ -1,5 +1,6 @@
-// What a look at a contacts, calendar or tasks folder finds before any search: the files the
-// store reads there, and the files and folders it reads nothing from, with the reason.
+// What a look at a contacts, calendar or tasks source finds before any search: the files the
+// store reads there, the databases among them with the program that keeps each, and the files
+// and folders it reads nothing from, with the reason.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +16,21 @@ struct PassedOverFile {
     std::string reason;  // "unreadable", "no vCard in it", ...
 };
 
+// An address book or calendar kept in a database, which the store reads.
+struct BookCheck {
+    std::string name;     // relative to the folder
+    std::string program;  // "Thunderbird", "Evolution"
+    std::size_t items = 0;
+};
+
 struct FolderCheck {
     std::size_t files = 0;  // the files the store lists, passed-over ones included
+    std::vector<BookCheck> books;
     std::vector<PassedOverFile> passedOver;
 };
 
-// Lists the folder as the store does and reads each file once. A folder that does not exist
-// holds no file.
-FolderCheck checkFolder(const std::string& folder, ItemKind kind);
+// Lists the source as the store does and reads each file once. A source that does not exist
+// holds no file; a source that is one file holds that one.
+FolderCheck checkFolder(const std::string& source, ItemKind kind);
 
 }  // namespace platform::pimstore

@@ -46,7 +46,7 @@ TEST(FolderCacheTest, AFolderPastItsBudgetReadsTheSameAtEverySearchAndChangesAre
     for (const std::size_t budget : {std::size_t{0}, std::size_t{4000}, FolderCache::kDefaultKeptBytes}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
         FolderCache cache(ItemKind::Contact, budget);
-        cache.setFolder(tree.hostPath("contacts"));
+        cache.setSources({tree.hostPath("contacts")});
         EXPECT_EQ(search(cache), expected);
         EXPECT_LE(cache.keptBytes(), budget);
         EXPECT_EQ(search(cache), expected) << "the next search, from what was kept and what is parsed again";

@@ -297,7 +297,7 @@ TEST(NestedFolderCacheTest, FilesInSubfoldersReadTheSameWhetherKeptOrReadAheadAt
     for (const std::size_t budget : {std::size_t{0}, FolderCache::kDefaultKeptBytes}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
         FolderCache cache(ItemKind::Contact, budget);
-        cache.setFolder(tree.hostPath("contacts"));
+        cache.setSources({tree.hostPath("contacts")});
         for (int search = 0; search < 2; ++search) {
             std::unique_ptr<FolderCache::Snapshot> snapshot = cache.snapshot();
             std::vector<std::string> identities;

@@ -37,7 +37,7 @@ std::vector<std::string> runAndList(const std::string& query, Search search, Lis
 
 void PimTest::SetUp() {
     quarrix::searchOptions = quarrix::startOptions();
-    platform::mountPimStore(tree.hostPath("contacts"), tree.hostPath("calendar"), tree.hostPath("tasks"));
+    platform::mountPimStore({{tree.hostPath("contacts")}, {tree.hostPath("calendar")}, {tree.hostPath("tasks")}});
     platform::setItemDisplayHandler(
         [this](const char* kind, const std::string& identity) { displayed.push_back(std::string(kind) + " " + identity); });
     ASSERT_TRUE(quarrix::pimLogon());

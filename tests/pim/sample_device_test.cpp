@@ -22,7 +22,7 @@ class SampleDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         quarrix::searchOptions = quarrix::startOptions();
-        platform::mountPimStore(kDevice + "/contacts", kDevice + "/calendar", kDevice + "/tasks");
+        platform::mountPimStore({{kDevice + "/contacts"}, {kDevice + "/calendar"}, {kDevice + "/tasks"}});
         ASSERT_TRUE(quarrix::pimLogon());
     }
     void TearDown() override { quarrix::pimLogoff(); }

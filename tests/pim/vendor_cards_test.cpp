@@ -106,6 +106,8 @@ const VendorCase kVendorCases[] = {
     {"2.1 voice and preferred", "2.1", "N:Other;Ann;;;\r\nTEL;VOICE;PREF:555-0204\r\n", "5550204", kHome},
     {"4.0 voice number as a URI", "4.0", "FN:Ann\r\nN:Other;Ann;;;\r\nTEL;VALUE=uri;TYPE=voice:tel:+1-555-0206\r\n",
      "15550206", kHome},
+    {"4.0 work number as a URI with an extension", "4.0",
+     "FN:Ann\r\nN:Other;Ann;;;\r\nTEL;VALUE=uri;TYPE=work:tel:+1-555-0211;ext=42\r\n", "15550211ext.42", kWork},
     {"4.0 number with a preference and no type", "4.0", "FN:Ann\r\nN:Other;Ann;;;\r\nTEL;PREF=1:555 0210\r\n",
      "5550210", kHome},
     {"preferred mobile", "3.0", "TEL;TYPE=CELL,PREF:555 0207\r\n", "5550207", nullptr},
@@ -151,7 +153,7 @@ std::vector<std::string> fieldsOf(const std::string& vcard) {
     FixtureTree tree;
     tree.file("contacts/a.vcf", vcard);
     platform::pimstore::FolderCache cache(platform::pimstore::ItemKind::Contact);
-    cache.setFolder(tree.hostPath("contacts"));
+    cache.setSources({tree.hostPath("contacts")});
     const auto snapshot = cache.snapshot();
     EXPECT_EQ(snapshot->count(), 1u);
     const auto record = snapshot->record(0);
@@ -190,6 +192,29 @@ TEST(VendorCardFieldsTest, AnAppleCardFillsTheFieldsItsLabelsName) {
     EXPECT_EQ(field(ContactProperty::WebPage), "http://www.initech.example");
     EXPECT_EQ(field(ContactProperty::Spouse), "Jane");
     EXPECT_EQ(field(ContactProperty::Children), "Tim, Sue");
+}
+
+// A number written as a tel: URI is shown as a number is written elsewhere.
+TEST(VendorCardFieldsTest, ANumberWrittenAsAUriIsShownWithoutTheUrisParameters) {
+    struct UriCase {
+        const char* line;
+        ContactProperty property;
+        const char* shown;
+    };
+    const UriCase cases[] = {
+        {"TEL;VALUE=uri;TYPE=work:tel:+1-555-0100;ext=42", ContactProperty::BusinessTelephoneNumber,
+         "+1-555-0100 ext. 42"},
+        {"TEL;VALUE=uri;TYPE=home:tel:+1-555-0101", ContactProperty::HomeTelephoneNumber, "+1-555-0101"},
+        {"TEL;VALUE=uri;TYPE=work:TEL:0102;phone-context=+1-555", ContactProperty::BusinessTelephoneNumber, "0102"},
+        {"TEL;VALUE=uri;TYPE=\"work,fax\":tel:+1-555-0103;isub=1;ext=7", ContactProperty::BusinessFaxNumber,
+         "+1-555-0103 ext. 7"},
+        {"TEL;TYPE=work:+1 555 0104 ext. 9", ContactProperty::BusinessTelephoneNumber, "+1 555 0104 ext. 9"},
+    };
+    for (const UriCase& c : cases) {
+        const std::vector<std::string> fields = fieldsOf(card("4.0", "FN:Ann\r\nN:Other;Ann;;;\r\n" + std::string(c.line) + "\r\n"));
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(platform::kContactPropertyCount)) << c.line;
+        EXPECT_EQ(fields[static_cast<int>(c.property)], c.shown) << c.line;
+    }
 }
 
 }  // namespace
