@@ -90,7 +90,7 @@ void testMessage(ObjectPtr<IMessage> message, const QueryTest& test) {
     emptyText(hit.detailText);
     hit.entryId = std::move(entryId);
     hit.message = std::move(message);
-    copyText(messageDetails[messageHitCount].timeText, texts.timeText);
+    formatDeliveryTime(texts, messageDetails[messageHitCount].timeText);
     ++messageHitCount;
 }
 

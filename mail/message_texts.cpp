@@ -1,5 +1,7 @@
 #include "mail/message_texts.h"
 
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "core/date_text.h"
@@ -44,7 +46,6 @@ void readRecipients(IMessage* message, char16_t (&text)[500]) {
 }
 
 void readDeliveryTime(IMessage* message, MessageTexts& texts) {
-    emptyText(texts.timeText);
     texts.hasDate = false;
     BufferPtr<SPropValue> array;
     const SPropValue* value = readProperty(message, PR_MESSAGE_DELIVERY_TIME, array);
@@ -52,7 +53,6 @@ void readDeliveryTime(IMessage* message, MessageTexts& texts) {
     if (value != nullptr && fileTimeToLocalFileTime(value->Value.ft, local) &&
         fileTimeToSystemTime(local, texts.date)) {
         texts.hasDate = true;
-        formatDateTime(texts.date, texts.timeText);
     }
 }
 
@@ -63,6 +63,11 @@ uint32_t readFlags(IMessage* message) {
 }
 
 }  // namespace
+
+void formatDeliveryTime(const MessageTexts& texts, char16_t (&timeText)[60]) {
+    emptyText(timeText);
+    if (texts.hasDate) formatDateTime(texts.date, timeText);
+}
 
 BufferPtr<SPropValue> readMessageTexts(IMessage* message, MessageTexts& texts) {
     BufferPtr<SPropValue> entryId;
@@ -94,10 +99,15 @@ std::size_t readBodyText(IMessage* message, MessageTexts& texts) {
         total += got > kBodyReadSize ? kBodyReadSize : got;
         if (got < kBodyReadSize) break;
     }
-    // Little-endian units; an odd last byte is dropped.
+    // Little-endian units; an odd last byte is dropped. On a little-endian machine the bytes
+    // are the units as they lie in memory.
     const std::size_t units = total / 2;
-    for (std::size_t i = 0; i < units; ++i)
-        texts.bodyText[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(texts.bodyText, bytes, units * sizeof(char16_t));
+    } else {
+        for (std::size_t i = 0; i < units; ++i)
+            texts.bodyText[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
     texts.bodyText[units] = 0;
     return units;
 }

@@ -19,11 +19,14 @@ struct MessageTexts {
     char16_t subject[80];
     char16_t recipientsText[500];
     char16_t bodyText[10240];
-    char16_t timeText[60];
-    platform::SYSTEMTIME date;
+    platform::SYSTEMTIME date;  // the delivery time in local time, when hasDate
     bool hasDate;
     uint32_t flags;
 };
+
+// Writes the delivery time as a row shows it; empty when the message has none. Only a message
+// that is listed needs it.
+void formatDeliveryTime(const MessageTexts& texts, char16_t (&timeText)[60]);
 
 // Reads the subject, delivery time, sender, recipients and flags, and returns the value array
 // of PR_ENTRYID (null when it cannot be read). A message whose flags are exactly from-me and

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a device mail folder of N messages shaped like the Maildirs people have.
 
-make_real_maildir.py DIR N [--shape people|quarters] [--seed S]
+make_real_maildir.py DIR N [--shape people|quarters] [--seed S] [--store NAME]
+
+The messages go into the store DIR/NAME (default Bench).
 
 people (the default): a spread of what mail clients and lists write, sizes with a long tail
 (median about 10 KB, a few attachments of several MB):
@@ -260,6 +262,7 @@ def main():
     parser.add_argument("count", type=int)
     parser.add_argument("--shape", choices=["people", "quarters"], default="people")
     parser.add_argument("--seed", type=int, default=11)
+    parser.add_argument("--store", default="Bench", help="the store's folder under DIR")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     writer = Writer(rng, Text(rng))
@@ -267,14 +270,14 @@ def main():
     folders = ["", ".Outbox", ".Drafts", ".Sent", ".Trash"]
     for folder in folders:
         for sub in ("cur", "new"):
-            os.makedirs(os.path.join(args.dir, "Bench", folder, sub), exist_ok=True)
+            os.makedirs(os.path.join(args.dir, args.store, folder, sub), exist_ok=True)
     for i in range(args.count):
         folder = folders[0] if i % 10 < 6 else folders[i % 5]
         head = writer.headers(i, rng.randint(3, 8), args.shape == "quarters")
         part_head, body = make(writer, i, i % 250 == 0)
         data = ("\n".join(head + part_head) + "\n\n" + body).encode("utf-8", "surrogateescape")
         name = f"{1147000000 + i}.M{i}P1.bench:2,S"
-        with open(os.path.join(args.dir, "Bench", folder, "cur", name), "wb") as out:
+        with open(os.path.join(args.dir, args.store, folder, "cur", name), "wb") as out:
             out.write(data)
 
 

@@ -159,11 +159,13 @@ bool headerDateTime(const char* text, FILETIME& utc) {
 }
 
 bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
-    // Each relay puts its Received line on top: the first readable one is the newest.
+    // Each relay puts its Received line on top: the first readable one is the newest. Its
+    // date follows the last ";", and only that much is unfolded.
     for (std::size_t i = 0; i < fields.receivedCount; ++i) {
-        const std::string value = unfoldedValue(fields.received[i]);
-        const std::size_t stamp = value.rfind(';');
-        if (stamp != std::string::npos && headerDateTime(value.c_str() + stamp + 1, utc)) return true;
+        const std::string_view received = fields.received[i];
+        const std::size_t stamp = received.rfind(';');
+        if (stamp != std::string_view::npos && headerDateTime(unfoldedValue(received.substr(stamp + 1)).c_str(), utc))
+            return true;
     }
     return fields.date.data() != nullptr && headerDateTime(unfoldedValue(fields.date).c_str(), utc);
 }

@@ -24,8 +24,18 @@ bool looksPlain(std::string_view block) {
     if (size < 2 || block[size - 1] != '\n' || (size > 2 && block[size - 2] != '\n') ||
         (size == 2 && block[0] != '\n'))
         return false;
-    for (unsigned char c : block)
-        if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F) return false;
+    // A block at a time without a branch for each byte, which the compiler turns into
+    // vector instructions: most header blocks are plain, and every byte of them is looked at.
+    constexpr std::size_t kStep = 64;
+    for (std::size_t at = 0; at < size; at += kStep) {
+        const std::size_t end = size - at < kStep ? size : at + kStep;
+        unsigned outside = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(block[i]);
+            outside |= static_cast<unsigned>(c >= 0x7F) | (static_cast<unsigned>(c < 0x20) & (c != '\t') & (c != '\n'));
+        }
+        if (outside != 0) return false;
+    }
     return true;
 }
 

@@ -153,7 +153,8 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
     }
     // The files are opened and read on another core while the ones before are parsed.
     std::optional<FileReadAhead> readAhead;
-    if (textPaths.size() > 1) readAhead.emplace(std::move(textPaths), static_cast<std::size_t>(kMaxFileBytes));
+    if (textPaths.size() > 1)
+        readAhead.emplace(std::move(textPaths), static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
     for (const std::size_t index : changed) {
         FileState& state = (*current)[index];
         const std::optional<FileComponents> content = read(state, readAhead ? &*readAhead : nullptr);
@@ -259,7 +260,7 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
             }
             readAhead_ = std::make_unique<FileReadAhead>(
                 unkept_.size(), [this](std::size_t i) { return (*files_)[unkept_[i]].path; },
-                static_cast<std::size_t>(kMaxFileBytes));
+                static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
         }
         if (state.kept) {
             current_ = state.kept;

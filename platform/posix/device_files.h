@@ -17,4 +17,10 @@ void mountDeviceFiles(const std::string& hostRoot, HiddenEntries hidden = Hidden
 // empty when the path cannot be mapped (no root mounted, not absolute, too long).
 std::string hostPathOf(const char16_t* devicePath);
 
+// How many threads read directories ahead of a walk: one, and more once a directory has had
+// to wait for the disk (as the program runs); or all of them from the start, which the tests
+// use to show that many readers give the walk what one does.
+enum class DirectoryReaders { AsTheDiskNeeds, AllFromTheStart };
+void setDirectoryReaders(DirectoryReaders readers);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/linux/disk_wait.h"
 #include "platform/linux/unique_fd.h"
 
 namespace platform {
@@ -24,6 +25,10 @@ constexpr std::size_t kLead = 64;
 // walk (it holds a descriptor for every level).
 constexpr std::size_t kDeepest = 64;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+// Readers at most once a directory has had to wait for the disk: more than the cores, so that
+// the disk has that many reads at once. Until then one, as reading from memory is work for a
+// core and the walk keeps the other.
+constexpr std::size_t kMostReaders = 8;
 
 // The order of a depth-first walk that enters subdirectories in byte order of their names:
 // component by component, a directory before everything below it.
@@ -87,15 +92,25 @@ struct DirectoryReadAhead::Scope {
     std::shared_ptr<Claim> claim;
 };
 
-DirectoryReadAhead::DirectoryReadAhead() : reader_(&DirectoryReadAhead::readOnThread, this) {}
+DirectoryReadAhead::DirectoryReadAhead(bool allReaders) {
+    std::lock_guard lock(mutex_);
+    readFromDisk_ = allReaders;
+    readers_.emplace_back(&DirectoryReadAhead::readOnThread, this);
+    while (allReaders && readers_.size() < kMostReaders) readers_.emplace_back(&DirectoryReadAhead::readOnThread, this);
+}
 
 DirectoryReadAhead::~DirectoryReadAhead() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    readerWakes_.notify_one();
-    reader_.join();
+    readersWake_.notify_all();
+    for (std::thread& reader : readers_) reader.join();
+}
+
+void DirectoryReadAhead::addReaderIfSlow() {
+    if (readFromDisk_ && readers_.size() < kMostReaders && !stopping_)
+        readers_.emplace_back(&DirectoryReadAhead::readOnThread, this);
 }
 
 std::unique_ptr<DirectoryListing> DirectoryReadAhead::spareListing() {
@@ -114,7 +129,7 @@ void DirectoryReadAhead::abandon(Claim& claim) {
     if (claim.abandoned) return;
     claim.abandoned = true;
     while (!claim.ready.empty()) spare_.push_back(popReady(claim));
-    if (readerBlocked_ || readerWaiting_) readerWakes_.notify_one();
+    if (readersBlocked_ > 0 || readersWaiting_ > 0) readersWake_.notify_all();
 }
 
 bool DirectoryReadAhead::hasRoom() const {
@@ -127,8 +142,9 @@ std::unique_ptr<DirectoryListing> DirectoryReadAhead::popReady(Claim& claim) {
     buffered_ -= 1;
     bufferedBytes_ -= listing->footprint();
     // Woken once a batch has room again, not for every listing taken.
-    if (readerBlocked_ && buffered_ + kBatch <= kMostReady && bufferedBytes_ + kMostReadyBytes / 16 <= kMostReadyBytes)
-        readerWakes_.notify_one();
+    if (readersBlocked_ > 0 && buffered_ + kBatch <= kMostReady &&
+        bufferedBytes_ + kMostReadyBytes / 16 <= kMostReadyBytes)
+        readersWake_.notify_all();
     return listing;
 }
 
@@ -170,8 +186,14 @@ bool DirectoryReadAhead::takeFromClaim(Claim& claim, const std::string& hostDir,
         }
         // Not read ahead after all (too deep, or out of descriptors): the walk reads it.
         if (!claim.ready.empty() || claim.done) return false;
+        addReaderIfSlow();
+        // The reader of this claim may be waiting for room, which the claim the walk waits
+        // for always has: readers ahead of it must not hold the walk up.
         walkWaiting_ = true;
+        walkWaitsFor_ = &claim;
+        if (readersBlocked_ > 0) readersWake_.notify_all();
         walkWakes_.wait(lock);
+        walkWaitsFor_ = nullptr;
         walkWaiting_ = false;
     }
 }
@@ -184,7 +206,8 @@ void DirectoryReadAhead::readByWalk(const DirectoryListing& listing, int fd) {
     scope.hostDir = listing.hostDir();
     scope.fd = fd;
     scope.subdirectories.copyFrom(listing);
-    if (readerWaiting_) readerWakes_.notify_one();
+    addReaderIfSlow();
+    if (readersWaiting_ > 0) readersWake_.notify_all();
 }
 
 void DirectoryReadAhead::left(const std::string& hostDir) {
@@ -232,15 +255,16 @@ bool DirectoryReadAhead::pickClaim(std::shared_ptr<Claim>& claim, int& fd) {
     Scope& scope = scopes_[depth];
     // Unless the reader is well ahead, the subdirectory after its last claim here is left to
     // the walk, so that both read at once instead of the walk waiting for the reader's next
-    // subtree; once well ahead, the reader takes more of the work.
-    if (buffered_ < kLead && scope.nextUnclaimed == scope.afterReaderClaim &&
+    // subtree; once well ahead, the reader takes more of the work, and so do the readers of
+    // directories that come from the disk, which have no core's work to share.
+    if (!readFromDisk_ && buffered_ < kLead && scope.nextUnclaimed == scope.afterReaderClaim &&
         scope.nextUnclaimed + 1 < scope.subdirectories.size())
         ++scope.nextUnclaimed;
     const std::string name(scope.subdirectories[scope.nextUnclaimed++]);
     scope.afterReaderClaim = scope.nextUnclaimed;
     // Opened while the walk cannot close the parent.
     fd = openat(scope.fd, name.c_str(), kOpenFlags);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) readerOutOfDescriptors_ = true;
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) outOfDescriptors_ = true;
     claim = std::make_shared<Claim>(scope.hostDir + "/" + name);
     scope.claims.push_back(claim);
     return true;
@@ -251,10 +275,10 @@ void DirectoryReadAhead::readOnThread() {
     while (!stopping_) {
         std::shared_ptr<Claim> claim;
         int fd = -1;
-        if (readerOutOfDescriptors_ || !hasRoom() || !pickClaim(claim, fd)) {
-            readerWaiting_ = true;
-            readerWakes_.wait(lock);
-            readerWaiting_ = false;
+        if (outOfDescriptors_ || !hasRoom() || !pickClaim(claim, fd)) {
+            ++readersWaiting_;
+            readersWake_.wait(lock);
+            --readersWaiting_;
             continue;
         }
         lock.unlock();
@@ -273,10 +297,12 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
     thread_local std::vector<char> buffer;
     thread_local std::vector<Subdirectories> levels(kDeepest);
     std::unique_ptr<DirectoryListing> listing = lockedSpareListing();
+    const linux_host::DiskWaitTimer timer;
     if (!listing->read(fd, hostDir, buffer)) listing->markUnreadable(hostDir);
+    const bool fromDisk = timer.waitedForDisk();
     Subdirectories& below = levels[depth];
     below.copyFrom(*listing);
-    if (!publish(claim, std::move(listing))) return false;
+    if (!publish(claim, std::move(listing), fromDisk)) return false;
     if (depth + 1 >= kDeepest) return true;  // the walk reads what lies deeper
     const std::size_t length = hostDir.size();
     for (std::size_t i = 0; i < below.size(); ++i) {
@@ -285,12 +311,12 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
         const linux_host::UniqueFd child(openat(fd, hostDir.c_str() + length + 1, kOpenFlags));
         if (!child.valid()) {
             if (errno == EMFILE || errno == ENFILE) {
-                readerOutOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
+                outOfDescriptors_ = true;  // the walk reads the rest, with descriptors to spare
                 return false;
             }
             std::unique_ptr<DirectoryListing> unreadable = lockedSpareListing();
             unreadable->markUnreadable(hostDir);
-            if (!publish(claim, std::move(unreadable))) return false;
+            if (!publish(claim, std::move(unreadable), false)) return false;
             continue;
         }
         if (!readSubtree(claim, child.get(), hostDir, depth + 1)) return false;
@@ -299,7 +325,7 @@ bool DirectoryReadAhead::readSubtree(Claim& claim, int fd, std::string& hostDir,
     return true;
 }
 
-bool DirectoryReadAhead::publish(Claim& claim, std::unique_ptr<DirectoryListing> listing) {
+bool DirectoryReadAhead::publish(Claim& claim, std::unique_ptr<DirectoryListing> listing, bool fromDisk) {
     std::unique_lock lock(mutex_);
     if (stopping_ || claim.abandoned) {
         spare_.push_back(std::move(listing));
@@ -307,13 +333,14 @@ bool DirectoryReadAhead::publish(Claim& claim, std::unique_ptr<DirectoryListing>
     }
     buffered_ += 1;
     bufferedBytes_ += listing->footprint();
+    readFromDisk_ = readFromDisk_ || fromDisk;
     claim.ready.push_back(std::move(listing));
     if (walkWaiting_ && claim.ready.size() >= kBatch) walkWakes_.notify_one();
-    while (!hasRoom() && !stopping_ && !claim.abandoned) {
-        readerBlocked_ = true;
+    while (!hasRoom() && !stopping_ && !claim.abandoned && walkWaitsFor_ != &claim) {
+        ++readersBlocked_;
         if (walkWaiting_) walkWakes_.notify_one();
-        readerWakes_.wait(lock);
-        readerBlocked_ = false;
+        readersWake_.wait(lock);
+        --readersBlocked_;
     }
     return !stopping_ && !claim.abandoned;
 }

@@ -3,10 +3,12 @@
 // claimed by a reader thread, which lists every directory in them while the walk reads the
 // ones before by itself. The walk then takes the reader's listings in its own order, so what
 // it delivers is the same, and the kernel's work of opening and reading directories is
-// shared between two cores. Listings read ahead are bounded in number and bytes, whatever
-// the tree.
+// shared between two cores. Once a directory has had to be fetched from the disk (a cold
+// cache), more readers join, each claiming the next subtree, so that the disk is given many
+// reads at once. Listings read ahead are bounded in number and bytes, whatever the tree.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -21,7 +23,8 @@ namespace platform {
 
 class DirectoryReadAhead {
 public:
-    DirectoryReadAhead();
+    // allReaders: every reader from the start, as if the directories came from the disk.
+    explicit DirectoryReadAhead(bool allReaders = false);
     ~DirectoryReadAhead();  // stops the reader and waits for it
 
     DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -43,10 +46,13 @@ private:
     struct Scope;
 
     void readOnThread();
+    // Starts one more reader once directories come from the disk; with mutex_ held.
+    void addReaderIfSlow();
     bool pickClaim(std::shared_ptr<Claim>& claim, int& fd);
     // Reads the claimed subtree below the directory open as fd; false when the reader stops.
     bool readSubtree(Claim& claim, int fd, std::string& hostDir, std::size_t depth);
-    bool publish(Claim& claim, std::unique_ptr<DirectoryListing> listing);
+    // fromDisk: reading it waited for the disk.
+    bool publish(Claim& claim, std::unique_ptr<DirectoryListing> listing, bool fromDisk);
     void abandon(Claim& claim);
     bool takeFromClaim(Claim& claim, const std::string& hostDir, std::unique_ptr<DirectoryListing>& listing,
                        std::unique_lock<std::mutex>& lock);
@@ -58,7 +64,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable walkWakes_;
-    std::condition_variable readerWakes_;
+    std::condition_variable readersWake_;
 
     // Shared by the walk and the reader: read and written only with mutex_ held.
     // What the walk is inside, outermost first: directories it read itself that have
@@ -69,16 +75,18 @@ private:
     std::vector<std::unique_ptr<DirectoryListing>> spare_;
     bool stopping_ = false;
     bool walkWaiting_ = false;
-    bool readerWaiting_ = false;
-    bool readerBlocked_ = false;      // waiting for room
+    const Claim* walkWaitsFor_ = nullptr;  // the claim whose next listing the walk waits for
+    std::size_t readersWaiting_ = 0;
+    std::size_t readersBlocked_ = 0;  // waiting for room
+    bool readFromDisk_ = false;       // a directory has had to be fetched from the disk
 
-    // The reader thread's own, never touched by the walk, so it needs no lock: once the
-    // process runs out of descriptors the reader claims nothing more.
-    bool readerOutOfDescriptors_ = false;
+    // Set by any reader, read by the readers: once the process runs out of descriptors no
+    // reader claims anything more.
+    std::atomic<bool> outOfDescriptors_ = false;
 
-    // The walk's (the thread that made this object): started in the constructor, joined in
-    // the destructor.
-    std::thread reader_;
+    // The walk's (the thread that made this object): the first started in the constructor,
+    // the others under the lock as the walk comes by; all joined in the destructor.
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace platform

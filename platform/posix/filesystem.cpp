@@ -124,6 +124,11 @@ std::vector<Enumeration*>& activeEnumerations() {
 
 // The reading ahead of the walk in progress: started when its outermost directory has
 // subdirectories, stopped when that directory's enumeration ends.
+DirectoryReaders& directoryReaders() {
+    static DirectoryReaders readers = DirectoryReaders::AsTheDiskNeeds;
+    return readers;
+}
+
 std::unique_ptr<DirectoryReadAhead>& readAhead() {
     static std::unique_ptr<DirectoryReadAhead> reading;
     return reading;
@@ -192,7 +197,7 @@ Enumeration* findFirstFile(const char16_t* pattern, FindEntry& entry) {
     }
     if (active.empty() && enumeration->listing->hasSubdirectories()) {
         // A walk may begin here: its subdirectories are shared with a reader.
-        readAhead() = std::make_unique<DirectoryReadAhead>();
+        readAhead() = std::make_unique<DirectoryReadAhead>(directoryReaders() == DirectoryReaders::AllFromTheStart);
         readAhead()->readByWalk(*enumeration->listing, enumeration->fd.get());
     }
     active.push_back(enumeration);
@@ -262,5 +267,7 @@ int64_t readFile(OpenFile* file, void* buffer, std::size_t size) {
 }
 
 void closeFile(OpenFile* file) { delete file; }
+
+void setDirectoryReaders(DirectoryReaders readers) { directoryReaders() = readers; }
 
 }  // namespace platform

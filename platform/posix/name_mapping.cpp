@@ -1,5 +1,8 @@
 #include "platform/posix/name_mapping.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/linux/utf.h"
 
 namespace platform {
@@ -25,6 +28,18 @@ long hostNameToDevice(const char* name, std::size_t size, char16_t* out, std::si
         return true;
     };
     for (std::size_t i = 0; i < size;) {
+        // Eight bytes at a time while they are ASCII and none is a backslash: most names are.
+        while (i + 8 <= size && units + 8 < capacity) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            const uint64_t backslashes = word ^ 0x5C5C5C5C5C5C5C5Cu;  // a zero byte where one was
+            const uint64_t zeroByte = (backslashes - 0x0101010101010101u) & ~backslashes;
+            if (((word | zeroByte) & 0x8080808080808080u) != 0) break;
+            for (std::size_t k = 0; k < 8; ++k) out[units + k] = bytes[i + k];
+            units += 8;
+            i += 8;
+        }
+        if (i >= size) break;
         if (bytes[i] < 0x80) {
             if (!put(bytes[i] == '\\' ? kMappedBackslash : bytes[i])) return -1;
             ++i;

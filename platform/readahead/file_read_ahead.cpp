@@ -7,25 +7,30 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/linux/disk_wait.h"
 #include "platform/linux/unique_fd.h"
 
 namespace platform {
 
 namespace {
 
-// Files read ahead and not yet taken, in number and in bytes (though always at least one).
+// Files read ahead or being read and not yet taken, in number and in bytes (though the
+// file the taker wants next is always read).
 constexpr std::size_t kMostFiles = 64;
 constexpr std::size_t kMostBytes = std::size_t{4} << 20;
-// A taker that catches up with the reading sleeps until this many files are ready, and the
-// reading, once it has no room, until this many are taken: they wake each other once a
-// batch instead of once a file.
+// Reading threads at most once a read had to wait for the disk: more than the cores, so that
+// a disk fetching files that are not in memory has that many reads at once. Until then no
+// more than there are cores, as reading from memory is work for a core.
+constexpr std::size_t kMostReaders = 8;
+// A taker that catches up with the reading sleeps until this many files are ready at the
+// front, or no reader is busy, so that they wake each other once a batch, not once a file.
 constexpr std::size_t kBatch = 16;
 // A spare buffer keeps at most this much room: the few large files do not leave every spare
 // as large as they were.
 constexpr std::size_t kMostSpareCapacity = 64 * 1024;
 
 void emptyIfLarge(ReadAheadFile& file) {
-    if (file.bytes.capacity() > kMostSpareCapacity) std::vector<char>().swap(file.bytes);
+    if (file.bytes.capacity() > kMostSpareCapacity) ReadBuffer().swap(file.bytes);
 }
 
 }  // namespace
@@ -41,55 +46,67 @@ std::size_t readUpTo(int fd, char* buffer, std::size_t wanted) {
     return got;
 }
 
-namespace {
+PackedPaths::PackedPaths(const std::vector<std::string>& paths)
+    : PackedPaths(paths.size(), [&paths](std::size_t i) { return paths[i]; }) {}
 
-void readFile(ReadAheadFile& file, std::size_t limit) {
-    file.opened = false;
-    // Not cleared first: a buffer used again is then filled with zeros only where it grows.
-    const linux_host::UniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) {
-        file.bytes.clear();
-        return;
+PackedPaths::PackedPaths(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
+    // Every path whole first, then what they all begin with, up to a "/", taken out of each.
+    ends_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        rests_ += pathAt(i);
+        ends_.push_back(rests_.size());
     }
-    if (::fstat(fd.get(), &file.info) == 0 && S_ISREG(file.info.st_mode)) {
-        file.opened = true;
-        const std::size_t wanted = std::min(static_cast<std::size_t>(file.info.st_size), limit);
-        if (file.bytes.size() < wanted) file.bytes.resize(wanted);
-        file.bytes.resize(readUpTo(fd.get(), file.bytes.data(), wanted));
-    } else {
-        file.bytes.clear();
+    std::size_t shared = count == 0 ? 0 : ends_[0];
+    for (std::size_t i = 1; i < count && shared > 0; ++i) {
+        const std::string_view path = rest(i);
+        std::size_t same = 0;
+        while (same < shared && same < path.size() && path[same] == rests_[same]) ++same;
+        shared = same;
     }
+    shared = std::string_view(rests_).substr(0, shared).rfind('/') + 1;  // npos + 1 is 0
+    if (shared == 0) return;
+    front_.assign(rests_, 0, shared);
+    std::string packed;
+    packed.reserve(rests_.size() - count * shared);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        packed.append(std::string_view(rests_).substr(start + shared, ends_[i] - start - shared));
+        start = ends_[i];
+        ends_[i] = packed.size();
+    }
+    rests_ = std::move(packed);
 }
 
-std::vector<std::string> pathsOf(std::size_t count, const std::function<std::string(std::size_t)>& pathAt) {
-    std::vector<std::string> paths;
-    paths.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) paths.push_back(pathAt(i));
-    return paths;
+bool PackedPaths::equals(std::size_t i, const std::string& path) const {
+    const std::string_view own = rest(i);
+    return path.size() == front_.size() + own.size() && path.starts_with(front_) && path.ends_with(own);
 }
 
-}  // namespace
+void PackedPaths::copyTo(std::size_t i, std::string& out) const { out.assign(front_).append(rest(i)); }
 
-// The reader starts last, once every member it reads is set.
-FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit)
-    : paths_(std::move(paths)), limit_(limit), reader_(&FileReadAhead::readOnThread, this) {}
+FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit, LargeFiles large)
+    : paths_(paths), large_(large), limit_(limit) {
+    std::lock_guard lock(mutex_);
+    if (paths_.size() > 0) addReader();
+}
 
 FileReadAhead::FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt,
-                             std::size_t limit)
-    : FileReadAhead(pathsOf(count, pathAt), limit) {}
+                             std::size_t limit, LargeFiles large)
+    : paths_(count, pathAt), large_(large), limit_(limit) {
+    std::lock_guard lock(mutex_);
+    if (paths_.size() > 0) addReader();
+}
 
 FileReadAhead::~FileReadAhead() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    readerWakes_.notify_one();
-    reader_.join();
+    readersWake_.notify_all();
+    for (std::thread& reader : readers_) reader.join();
 }
 
-bool FileReadAhead::hasRoom() const {
-    return ready_.empty() || (ready_.size() < kMostFiles && readyBytes_ < kMostBytes);
-}
+void FileReadAhead::addReader() { readers_.emplace_back(&FileReadAhead::readOnThread, this); }
 
 std::unique_ptr<ReadAheadFile> FileReadAhead::spare() {
     if (spare_.empty()) return std::make_unique<ReadAheadFile>();
@@ -98,66 +115,119 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::spare() {
     return file;
 }
 
+std::size_t FileReadAhead::readRun() const {
+    std::size_t run = 0;
+    while (run < window_.size() && window_[run] != nullptr) ++run;
+    return run;
+}
+
+bool FileReadAhead::takerMayGo() const {
+    if (window_.empty() || window_.front() == nullptr) return false;
+    return reading_ == 0 || readRun() >= kBatch;
+}
+
 void FileReadAhead::readOnThread() {
     std::unique_lock lock(mutex_);
-    for (std::size_t i = 0; i < paths_.size() && !stopping_; ++i) {
-        while (!hasRoom() && !stopping_) {
-            readerWaiting_ = true;
-            readerWakes_.wait(lock);
-            readerWaiting_ = false;
+    while (!stopping_ && next_ < paths_.size()) {
+        if (window_.size() >= kMostFiles || windowBytes_ >= kMostBytes) {
+            if (takerWaiting_ && takerMayGo()) takerWakes_.notify_one();
+            ++readersWaiting_;
+            readersWake_.wait(lock);
+            --readersWaiting_;
+            continue;
         }
-        if (stopping_) break;
+        const std::size_t index = next_++;
+        window_.push_back(nullptr);
         std::unique_ptr<ReadAheadFile> file = spare();
-        next_ = i + 1;
-        reading_ = paths_[i];
-        file->path = reading_;
+        ++reading_;
         lock.unlock();
-        readFile(*file, limit_.load(std::memory_order_relaxed));
+
+        const linux_host::DiskWaitTimer timer;
+        paths_.copyTo(index, file->path);
+        file->opened = false;
+        const linux_host::UniqueFd fd(::open(file->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        std::size_t wanted = 0;
+        if (fd.valid() && ::fstat(fd.get(), &file->info) == 0 && S_ISREG(file->info.st_mode)) {
+            file->opened = true;
+            const auto size = static_cast<std::size_t>(file->info.st_size);
+            const std::size_t limit = limit_.load(std::memory_order_relaxed);
+            wanted = size > limit && large_ == LargeFiles::Unread ? 0 : std::min(size, limit);
+        }
+
         lock.lock();
-        readyBytes_ += file->bytes.size();
-        ready_.push_back(std::move(file));
-        reading_.clear();
-        if (takerWaiting_ && (ready_.size() >= kBatch || !hasRoom())) takerWakes_.notify_one();
+        // Room for its bytes: the file the taker wants next is read whatever the room. A reader
+        // waiting for room is not reading, for the taker that waits for what is being read.
+        while (!stopping_ && index > first_ && windowBytes_ > 0 && windowBytes_ + wanted > kMostBytes) {
+            --reading_;
+            if (takerWaiting_ && takerMayGo()) takerWakes_.notify_one();
+            ++readersWaiting_;
+            readersWake_.wait(lock);
+            --readersWaiting_;
+            ++reading_;
+        }
+        const bool wantedStill = !stopping_ && index >= first_;
+        if (wantedStill) {
+            windowBytes_ += wanted;
+            lock.unlock();
+            if (file->bytes.size() < wanted) file->bytes.resize(wanted);
+            file->bytes.resize(wanted > 0 ? readUpTo(fd.get(), file->bytes.data(), wanted) : 0);
+            const bool diskWait = timer.waitedForDisk();
+            lock.lock();
+            windowBytes_ -= wanted;
+            readFromDisk_ = readFromDisk_ || diskWait;
+        }
+        --reading_;
+        if (stopping_ || index < first_) {
+            // Passed over by the taker meanwhile.
+            emptyIfLarge(*file);
+            spare_.push_back(std::move(file));
+            if (readersWaiting_ > 0) readersWake_.notify_all();
+        } else {
+            windowBytes_ += file->bytes.size();
+            window_[index - first_] = std::move(file);
+        }
+        if (takerWaiting_ && takerMayGo()) takerWakes_.notify_one();
     }
-    done_ = true;
-    reading_.clear();
     if (takerWaiting_) takerWakes_.notify_one();
+}
+
+std::unique_ptr<ReadAheadFile> FileReadAhead::popFirst() {
+    std::unique_ptr<ReadAheadFile> file = std::move(window_.front());
+    window_.pop_front();
+    ++first_;
+    if (file != nullptr) windowBytes_ -= file->bytes.size();
+    // Woken once a batch has room again, not for every file taken; and when a file being read
+    // comes first, as it may be waiting for room that the first file always has.
+    if (readersWaiting_ > 0 && (window_.size() + kBatch <= kMostFiles || windowBytes_ <= kMostBytes / 2 ||
+                                window_.empty() || window_.front() == nullptr))
+        readersWake_.notify_all();
+    return file;
 }
 
 std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     std::unique_lock lock(mutex_);
+    std::size_t wanted = first_;
+    while (wanted < next_ && !paths_.equals(wanted, path)) ++wanted;
+    // Only a file claimed already or the one to be claimed next is waited for; anything else
+    // the caller reads itself.
+    if (wanted == next_ && (next_ >= paths_.size() || !paths_.equals(next_, path))) return nullptr;
+    // What comes before it is passed over.
+    while (first_ < wanted) {
+        if (std::unique_ptr<ReadAheadFile> passedOver = popFirst()) {
+            emptyIfLarge(*passedOver);
+            spare_.push_back(std::move(passedOver));
+        }
+    }
     for (;;) {
-        const auto found = std::find_if(ready_.begin(), ready_.end(), [&](const auto& file) { return file->path == path; });
-        if (found != ready_.end()) {
-            for (auto passedOver = found - ready_.begin(); passedOver > 0; --passedOver) {
-                spare_.push_back(popReady());
-                emptyIfLarge(*spare_.back());
-            }
-            return popReady();
-        }
-        // Only the file being read now or next is waited for; anything else the caller reads
-        // itself.
-        const bool coming =
-            !done_ && (reading_ == path || (reading_.empty() && next_ < paths_.size() && paths_[next_] == path));
-        if (!coming) return nullptr;
-        // What is ready comes before it: passed over.
-        while (!ready_.empty()) {
-            spare_.push_back(popReady());
-            emptyIfLarge(*spare_.back());
-        }
+        if (!window_.empty() && window_.front() != nullptr) return popFirst();
+        if (stopping_) return nullptr;
+        // Reading is behind: one more reader, while the list has files left to claim.
+        const std::size_t most = readFromDisk_ ? kMostReaders : std::max(1u, std::thread::hardware_concurrency());
+        if (readersWaiting_ == 0 && readers_.size() < most && next_ < paths_.size()) addReader();
         takerWaiting_ = true;
         takerWakes_.wait(lock);
         takerWaiting_ = false;
     }
-}
-
-std::unique_ptr<ReadAheadFile> FileReadAhead::popReady() {
-    std::unique_ptr<ReadAheadFile> file = std::move(ready_.front());
-    ready_.pop_front();
-    readyBytes_ -= file->bytes.size();
-    // Woken once a batch has room again, not for every file taken.
-    if (readerWaiting_ && ready_.size() + kBatch <= kMostFiles) readerWakes_.notify_one();
-    return file;
 }
 
 void FileReadAhead::giveBack(std::unique_ptr<ReadAheadFile> file) {

@@ -1,6 +1,7 @@
 // A depth-first walk through the file system lists the same entries in the same order
-// whether the directories come from the reader that works ahead of it or from the walk
-// itself: trees of many shapes, walks stopped early, subdirectories passed over.
+// whether the directories come from the readers that work ahead of it or from the walk
+// itself, with one reader (a warm cache) or all of them (as when the directories come from
+// the disk): trees of many shapes, walks stopped early, subdirectories passed over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,11 +86,17 @@ protected:
         return out;
     }
 
-    // Walks often enough for the reader and the walk to meet at many different points.
+    // Walks often enough for the readers and the walk to meet at many different points.
     void expectSameWalks(const WalkRules& rules = {}) const {
         const std::vector<std::string> want = expected(rules);
         ASSERT_FALSE(want.empty());
-        for (int run = 0; run < 20; ++run) ASSERT_EQ(walked(rules), want) << "run " << run;
+        for (const DirectoryReaders readers : {DirectoryReaders::AsTheDiskNeeds, DirectoryReaders::AllFromTheStart}) {
+            setDirectoryReaders(readers);
+            for (int run = 0; run < 20; ++run)
+                ASSERT_EQ(walked(rules), want)
+                    << "run " << run << (readers == DirectoryReaders::AllFromTheStart ? " with every reader" : "");
+        }
+        setDirectoryReaders(DirectoryReaders::AsTheDiskNeeds);
     }
 
     FixtureTree tree;

@@ -1,7 +1,7 @@
 // Files read ahead come to the reader as the files themselves would: in its order, with
-// those it passes over dropped, special files never opened, large files cut at the limit;
-// the names it reads are fixed when it starts, and it can be dropped at any point of a walk
-// through its list. The expected contents are the ones each test wrote.
+// those it passes over dropped, special files never opened, large files cut at the limit or
+// left unread; the names it reads are fixed when it starts, and it can be dropped at any
+// point of a walk through its list. The expected contents are the ones each test wrote.
 #include "platform/readahead/file_read_ahead.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,26 @@ TEST_F(FileReadAheadTest, EveryFileInOrderWholeOrCutAtTheLimit) {
             EXPECT_EQ(static_cast<std::size_t>(file->info.st_size), whole.size());
             ahead.giveBack(std::move(file));
         }
+    }
+}
+
+TEST_F(FileReadAheadTest, FilesLargerThanTheLimitCanBeLeftUnread) {
+    // Every third file is larger than the limit: its status is known, none of its bytes read.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 90; ++i) {
+        const std::string name = std::to_string(i);
+        tree.file(name, std::string(i % 3 == 0 ? 5000 : 100, static_cast<char>('a' + i % 26)));
+        paths.push_back(tree.hostPath(name));
+    }
+    FileReadAhead ahead(paths, 1000, platform::LargeFiles::Unread);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::unique_ptr<ReadAheadFile> file = ahead.take(paths[i]);
+        ASSERT_NE(file, nullptr) << i;
+        ASSERT_TRUE(file->opened) << i;
+        const bool large = i % 3 == 0;
+        EXPECT_EQ(file->info.st_size, large ? 5000 : 100) << i;
+        EXPECT_EQ(contentOf(*file), large ? "" : std::string(100, static_cast<char>('a' + i % 26))) << i;
+        ahead.giveBack(std::move(file));
     }
 }
 

@@ -38,6 +38,13 @@ TEST(NameMapping, EveryHostNameRoundTrips) {
         {"\xEF\x81\x9C", u"\xDCEF\xDC81\xDC9C"},               // U+F05C itself must not come back as "\"
         {"smile\xF0\x9F\x98\x80", u"smile\U0001F600"},
         {"\xE2\x82", u"\xDCE2\xDC82"},                         // a sequence cut short
+        // Long names, read eight bytes at a time while they are plain ASCII: what breaks a run
+        // at each place of it, and at the ends of the runs.
+        {"Quarterly report 2006.doc", u"Quarterly report 2006.doc"},
+        {"abcdefg\\hijklmnop\\q", u"abcdefg\uF05Chijklmnop\uF05Cq"},
+        {"12345678caf\xC3\xA9 au lait.txt", u"12345678caf\u00e9 au lait.txt"},
+        {"abcdefgh\xFFijklmnopqrstuvw", u"abcdefgh\xDCFFijklmnopqrstuvw"},
+        {"\\bcdefghijklmnop", u"\uF05Cbcdefghijklmnop"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toDevice(c.host), c.device) << c.host;
@@ -48,8 +55,12 @@ TEST(NameMapping, EveryHostNameRoundTrips) {
 TEST(NameMapping, LongestHostNameFitsANameField) {
     const std::string longest(255, '\xFF');
     EXPECT_EQ(toDevice(longest).size(), 255u);
+    EXPECT_EQ(toDevice(std::string(255, 'a')), std::u16string(255, u'a'));
     char16_t small[4];
     EXPECT_EQ(hostNameToDevice("abcd", 4, small, 4), -1);  // never written past the field
+    char16_t thirteen[13];
+    EXPECT_EQ(hostNameToDevice("abcdefghijkl", 12, thirteen, 13), 12);
+    EXPECT_EQ(hostNameToDevice("abcdefghijklm", 13, thirteen, 13), -1);
 }
 
 TEST(NameMapping, LoneSurrogatesHaveNoHostName) {

@@ -17,10 +17,11 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// A copy of the executable that nobody can reach: the checkout may lie below a folder only
-// its owner may enter (a clone in root's home, mode 0700). It needs nothing else of the
-// checkout: the tests give it a device, and the libraries it loads are the system's.
-// Made once, in a fresh folder of the temporary directory, and removed when the tests end.
+// A copy of the executable and its store modules that nobody can reach: the checkout may lie
+// below a folder only its owner may enter (a clone in root's home, mode 0700). It needs
+// nothing else of the checkout: the tests give it a device, and the libraries it loads are
+// the system's. Laid out as installed (bin/quarrix, lib/quarrix/), made once, in a fresh
+// folder of the temporary directory, and removed when the tests end.
 std::string unprivilegedExecutable() {
     static const std::string path = [] {
         namespace fs = std::filesystem;
@@ -31,14 +32,24 @@ std::string unprivilegedExecutable() {
             std::error_code ignored;
             fs::remove_all(made, ignored);
         });
-        const fs::path copy = fs::path(folder) / "quarrix";
         constexpr fs::perms kReachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec;
-        std::error_code copyError, folderError, fileError;
-        fs::copy_file(QUARRIX_EXECUTABLE, copy, copyError);
-        fs::permissions(folder, kReachable, folderError);
-        fs::permissions(copy, kReachable, fileError);
-        return copyError || folderError || fileError ? std::string(QUARRIX_EXECUTABLE) : copy.string();
+        const fs::path bin = fs::path(folder) / "bin";
+        const fs::path modules = fs::path(folder) / "lib" / "quarrix";
+        const fs::path copy = bin / "quarrix";
+        std::error_code error;
+        fs::create_directories(bin, error);
+        if (!error) fs::create_directories(modules, error);
+        if (!error) fs::copy_file(QUARRIX_EXECUTABLE, copy, error);
+#ifdef QUARRIX_MODULE_FOLDER
+        if (!error) fs::copy(QUARRIX_MODULE_FOLDER, modules, error);
+#endif
+        for (const fs::path& reached : {fs::path(folder), bin, copy, modules.parent_path(), modules}) {
+            if (!error) fs::permissions(reached, kReachable, error);
+        }
+        for (auto it = fs::directory_iterator(modules, error); !error && it != fs::directory_iterator(); ++it)
+            fs::permissions(it->path(), kReachable, error);
+        return error ? std::string(QUARRIX_EXECUTABLE) : copy.string();
     }();
     return path;
 }
