@@ -56,9 +56,13 @@ bool readConfigText(const std::string& path, std::string& text, std::string& why
 
 bool hasPatternCharacter(const std::string& path) { return path.find_first_of("*?[") != std::string::npos; }
 
+// The matches of one glob(), freed once: neither copied nor moved.
 struct GlobOwner {
-    glob_t result{};
+    GlobOwner() = default;
+    GlobOwner(const GlobOwner&) = delete;
+    GlobOwner& operator=(const GlobOwner&) = delete;
     ~GlobOwner() { globfree(&result); }
+    glob_t result{};
 };
 
 bool isFolder(const std::string& path) {
