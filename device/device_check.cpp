@@ -1,11 +1,16 @@
 #include "device/device_check.h"
 
+#include <dirent.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "device/device_mount.h"
 #include "device/host_text.h"
+#include "platform/linux/directory_stream.h"
 #include "platform/mailstore/store_check.h"
 #include "platform/pim.h"
 #include "platform/pimstore/store_check.h"
@@ -15,6 +20,7 @@ namespace device {
 namespace {
 
 namespace fs = std::filesystem;
+namespace linux_host = platform::linux_host;
 
 // A name from the device as a line of the report: a file name cannot break the report's
 // lines or send controls to the terminal.
@@ -32,13 +38,17 @@ std::string folderLine(const char* kind, const std::string& folder, bool bookFil
     if (!fs::exists(folder, error)) return line + escaped(folder) + " (missing: empty)\n";
     if (!fs::is_directory(folder, error) && !(bookFile && fs::is_regular_file(folder, error)))
         return line + escaped(folder) + " (not a folder: empty)\n";
+    if (fs::is_directory(folder, error)) {
+        const linux_host::DirectoryStream stream(::opendir(folder.c_str()));
+        if (stream == nullptr) return line + escaped(folder) + " (cannot be read: " + std::strerror(errno) + ": empty)\n";
+    }
     return line + escaped(folder) + "\n";
 }
 
 struct FileCount {
     std::size_t files = 0;
     std::size_t folders = 0;
-    std::vector<std::string> unreadableFolders;
+    std::vector<std::pair<std::string, std::string>> unreadableFolders;  // relative path, reason
 };
 
 // Walks the host folder as the device's file system does: links are files, never entered.
@@ -52,7 +62,8 @@ FileCount countFiles(const std::string& root) {
         pending.pop_back();
         fs::directory_iterator it(folder, error);
         if (error) {
-            count.unreadableFolders.push_back(fs::relative(folder, root, error).string());
+            const std::string reason = "cannot be read: " + error.message();
+            count.unreadableFolders.emplace_back(fs::relative(folder, root, error).string(), reason);
             continue;
         }
         for (; it != fs::directory_iterator(); it.increment(error)) {
@@ -63,7 +74,10 @@ FileCount countFiles(const std::string& root) {
                 ++count.files;
             }
         }
-        if (error) count.unreadableFolders.push_back(fs::relative(folder, root, error).string());
+        if (error) {
+            const std::string reason = "cannot be read: " + error.message();
+            count.unreadableFolders.emplace_back(fs::relative(folder, root, error).string(), reason);
+        }
     }
     return count;
 }
@@ -81,8 +95,10 @@ std::size_t itemCount(platform::IPOutlookApp* app, int folderId) {
     return count;
 }
 
+// The folder itself ("./") that cannot be read is told on its own line already.
 void appendPassedOver(std::string& text, const std::vector<platform::pimstore::PassedOverFile>& files) {
-    for (const auto& file : files) text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
+    for (const auto& file : files)
+        if (file.name != "./") text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
 }
 
 // Each address book or calendar kept in a database, by the program that keeps it.
@@ -146,8 +162,8 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     const FileCount fileCount = countFiles(files);
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
             counted(fileCount.folders, "subfolder", "subfolders") + "\n";
-    for (const auto& name : fileCount.unreadableFolders)
-        text += "  passed over: " + escaped(name) + "/ (unreadable folder)\n";
+    for (const auto& [name, reason] : fileCount.unreadableFolders)
+        text += "  passed over: " + escaped(name) + "/ (" + reason + ")\n";
 
     using platform::pimstore::ItemKind;
     std::unique_ptr<platform::IPOutlookApp> app = platform::createOutlookApp();

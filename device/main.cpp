@@ -15,6 +15,7 @@
 #include "device/host_text.h"
 #include "device/open_failure.h"
 #include "device/script_runner.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
 #include "platform/shellexec/shell_execute_host.h"
@@ -124,6 +125,12 @@ int main(int argc, char** argv) {
     }
 
     sayWhichDevice(commandLine, choice);
+    // A folder of contacts, calendars or mail that cannot be read is named, never a silent
+    // empty result: when the stores are mounted, or when a search meets it.
+    platform::linux_host::setUnreadableFolderHandler([](const std::string& folder, const std::string& reason) {
+        std::fprintf(stderr, "quarrix: cannot read %s: %s\n", device::escaped(folder).c_str(), reason.c_str());
+        std::fflush(stderr);
+    });
     device::mountDevice(sources);
 
     // Qt sees none of the device's options.

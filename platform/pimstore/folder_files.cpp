@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/readahead/file_read_ahead.h"
 
 namespace platform::pimstore {
@@ -40,8 +41,8 @@ using linux_host::DirectoryStream;
 // order the file system keeps.
 class FolderWalk {
 public:
-    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
-        : suffixes_(suffixes), passedOver_(passedOver) {}
+    FolderWalk(const std::string& root, const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+        : root_(root), suffixes_(suffixes), passedOver_(passedOver) {}
 
     // Reads the folder open at `descriptor`; `prefix` is the folder's path relative to the
     // top, empty or ending with "/".
@@ -49,6 +50,13 @@ public:
 
     void passOver(std::string name, PassOverReason reason) {
         if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
+    }
+
+    // A folder (name relative to the top; empty: the top) that could not be opened or read,
+    // with the error that said so: passed over, and told to the host.
+    void unreadable(const std::string& name, int error) {
+        linux_host::tellUnreadableFolder(name.empty() ? root_ : root_ + "/" + name, error);
+        passOver(name, PassOverReason::UnreadableFolder);
     }
 
     std::vector<FolderFile> files;
@@ -67,6 +75,7 @@ private:
     }
     void descend(int parent, const char* name, const std::string& prefix, int depth);
 
+    const std::string& root_;
     const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
     using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
@@ -108,7 +117,7 @@ void FolderWalk::walk(UniqueFd descriptor, const std::string& prefix, int depth)
     }
     const DirectoryStream directory(fdopendir(descriptor.get()));
     if (!directory) {
-        passOver(self, PassOverReason::UnreadableFolder);
+        unreadable(self, errno);
         return;
     }
     descriptor.release();  // the directory stream closes it
@@ -163,7 +172,7 @@ void FolderWalk::descend(int parent, const char* name, const std::string& prefix
     // Without blocking: a folder on a file system that hangs is not waited for on opening.
     UniqueFd descriptor(openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
-        passOver(prefix + name, PassOverReason::UnreadableFolder);
+        unreadable(prefix + name, errno);
         return;
     }
     walk(std::move(descriptor), prefix + name + "/", depth + 1);
@@ -178,11 +187,11 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
                                         std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(suffixes, passedOver);
+    FolderWalk walk(folder, suffixes, passedOver);
     UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.
-        if (errno != ENOENT) walk.passOver("", PassOverReason::UnreadableFolder);
+        if (errno != ENOENT) walk.unreadable("", errno);
         return {};
     }
     walk.walk(std::move(descriptor), "", 0);

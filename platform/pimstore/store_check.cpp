@@ -1,6 +1,10 @@
 #include "platform/pimstore/store_check.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <string>
@@ -8,6 +12,7 @@
 #include <utility>
 
 #include "platform/linux/ascii_text.h"
+#include "platform/linux/directory_stream.h"
 #include "platform/pimstore/database_books.h"
 #include "platform/pimstore/folder_cache.h"
 #include "platform/pimstore/folder_files.h"
@@ -41,6 +46,9 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
     case PassOverReason::UnreadableFolder: {
         struct stat info;
         if (found.name.empty() && (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return {};
+        // The reason, for the person to act on: the walk tells only that it could not read it.
+        const linux_host::DirectoryStream stream(::opendir((found.name.empty() ? folder : folder + "/" + found.name).c_str()));
+        if (stream == nullptr) return {asFolder, std::string("cannot be read: ") + std::strerror(errno)};
         return {asFolder, "unreadable folder"};
     }
     case PassOverReason::UnreadableFile: return {};

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "tests/device/host_run.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/guarded_host.h"
 
 namespace testing_support {
 namespace {
@@ -64,6 +67,36 @@ TEST(HomeHostTest, AKindGivenByItsOwnOptionReplacesWhatTheHomeHolds) {
                                 search(kContact, "ferr"));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "0\tFerrante,Ann\t      \n");
+}
+
+// A folder of contacts that cannot be read is named with its reason, never read as an empty
+// one: on its check line, and on standard error once when a search meets it.
+TEST(HomeHostTest, AContactsFolderThatCannotBeReadIsNamedWithItsReason) {
+    FixtureTree tree;
+    tree.file("contacts/ann.vcf", vcard("c1", "Ferrier"));
+    tree.file("books/family/bea.vcf", vcard("c2", "Ferrante"));
+    ASSERT_EQ(chmod(tree.hostPath("contacts").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.hostPath("books/family").c_str(), 0), 0);
+    GuardOptions options;
+    options.withoutPrivileges = true;
+    const GuardedRun check = runGuardedHost({"--contacts", tree.hostPath("contacts"), "--check"}, options);
+    EXPECT_EQ(check.exitStatus, 1);
+    EXPECT_NE(check.out.find("\ncontacts: " + tree.hostPath("contacts") +
+                             " (cannot be read: Permission denied: empty)\n  0 files, 0 contacts\ncalendar: "),
+              std::string::npos)
+        << check.out;
+    const GuardedRun nested = runGuardedHost({"--contacts", tree.hostPath("books"), "--check"}, options);
+    EXPECT_NE(nested.out.find("\n  passed over: family/ (cannot be read: Permission denied)\n"), std::string::npos)
+        << nested.out;
+
+    options.input = search(kContact, "ferr") + search(kContact, "ferr");
+    for (const char* folder : {"contacts", "books"}) {
+        const GuardedRun run = runGuardedHost({"--contacts", tree.hostPath(folder), "--script", "-"}, options);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const std::string unreadable = std::string(folder) == "books" ? "books/family" : folder;
+        EXPECT_EQ(run.err, "quarrix: cannot read " + tree.hostPath(unreadable) + ": Permission denied\n");
+    }
 }
 
 TEST(HomeHostTest, TheDesktopEntryStartsTheHomeDevice) {
