@@ -44,7 +44,10 @@ std::string itemKey(sqlite3_stmt* row, int calendar, int id, int recurrence) {
     key += '\0';
     key += columnText(row, id);
     key += '\0';
-    if (sqlite3_column_type(row, recurrence) != SQLITE_NULL) key += "R" + columnText(row, recurrence);
+    if (sqlite3_column_type(row, recurrence) != SQLITE_NULL) {
+        key += 'R';
+        key += columnText(row, recurrence);
+    }
     return key;
 }
 
