@@ -51,6 +51,13 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.check = true;
             continue;
         }
+        if (option == "--home") {
+            // DIR is optional: the next argument is it unless it is an option.
+            out.home = true;
+            if (!hasValue && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+            out.homeFolder = value;
+            continue;
+        }
         auto takeValue = [&]() -> bool {
             if (hasValue) return true;
             if (i + 1 >= argc) {
@@ -101,6 +108,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.overrides[match->subfolder] = value;
         }
     }
+    if (out.home && !out.device.empty()) {
+        error = "--home and --device each name a whole device: give one of them";
+        return false;
+    }
     return true;
 }
 
@@ -110,7 +121,12 @@ std::string usage() {
         "Runs Quarrix on an emulated Pocket PC whose stores are a folder of this computer.\n"
         "\n"
         "  --device DIR      the device directory, with any of the subfolders files/, contacts/,\n"
-        "                    calendar/, tasks/ and mail/ (symbolic links will do)\n";
+        "                    calendar/, tasks/ and mail/ (symbolic links will do)\n"
+        "  --home [DIR]      your own data where your programs keep it, found in the home\n"
+        "                    folder DIR (default $HOME): its files without the hidden ones, and\n"
+        "                    the contacts, calendars, tasks and mail of vdirsyncer, khard, khal,\n"
+        "                    todoman, mbsync, offlineimap, notmuch, Thunderbird, Evolution and\n"
+        "                    KMail; with --check, every source found and every place looked at\n";
     for (const auto& sub : subfolderOptions) {
         std::string left = std::string("  ") + sub.option + " DIR";
         left.resize(20, ' ');
@@ -120,7 +136,8 @@ std::string usage() {
         "                    Contacts, calendar and tasks may be one file: a *.vcf or *.ics\n"
         "                    file, or an address book or calendar of Thunderbird or Evolution.\n"
         "                    Without --device, the folders given this way are the whole device;\n"
-        "                    with no data option at all, the bundled sample device is shown.\n"
+        "                    with --home, each replaces what was found for its kind; with no\n"
+        "                    data option at all, the bundled sample device is shown.\n"
         "  --check           print what the device holds, as the searches will read it, and\n"
         "                    exit (status 1 when it holds nothing)\n"
         "  --screen WxH      the screen size in pixels (default 240x320)\n"

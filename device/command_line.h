@@ -19,6 +19,8 @@ extern const std::vector<SubfolderOption> subfolderOptions;
 
 struct CommandLine {
     std::string device;  // empty: no device folder (see chooseDevice)
+    bool home = false;    // the device is assembled from a home folder and its programs' data
+    std::string homeFolder;  // empty: $HOME
     int screenWidth = 240;
     int screenHeight = 320;
     int zoom = 2;

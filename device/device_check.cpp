@@ -1,12 +1,17 @@
 #include "device/device_check.h"
 
+#include <dirent.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "device/device_mount.h"
 #include "device/host_text.h"
 #include "platform/filesystem.h"
+#include "platform/linux/directory_stream.h"
 #include "platform/mailstore/store_check.h"
 #include "platform/pim.h"
 #include "platform/pimstore/store_check.h"
@@ -17,6 +22,7 @@ namespace device {
 namespace {
 
 namespace fs = std::filesystem;
+namespace linux_host = platform::linux_host;
 
 // A name from the device as a line of the report: a file name cannot break the report's
 // lines or send controls to the terminal.
@@ -34,6 +40,10 @@ std::string folderLine(const char* kind, const std::string& folder, bool bookFil
     if (!fs::exists(folder, error)) return line + escaped(folder) + " (missing: empty)\n";
     if (!fs::is_directory(folder, error) && !(bookFile && fs::is_regular_file(folder, error)))
         return line + escaped(folder) + " (not a folder: empty)\n";
+    if (fs::is_directory(folder, error)) {
+        const linux_host::DirectoryStream stream(::opendir(folder.c_str()));
+        if (stream == nullptr) return line + escaped(folder) + " (cannot be read: " + std::strerror(errno) + ": empty)\n";
+    }
     return line + escaped(folder) + "\n";
 }
 
@@ -50,8 +60,10 @@ std::size_t itemCount(platform::IPOutlookApp* app, int folderId) {
     return count;
 }
 
+// The folder itself ("./") that cannot be read is told on its own line already.
 void appendPassedOver(std::string& text, const std::vector<platform::pimstore::PassedOverFile>& files) {
-    for (const auto& file : files) text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
+    for (const auto& file : files)
+        if (file.name != "./") text += "  passed over: " + escaped(file.name) + " (" + file.reason + ")\n";
 }
 
 // Each address book or calendar kept in a database, by the program that keeps it.
@@ -136,8 +148,8 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     const platform::FilesCheck fileCount = platform::checkDeviceFiles(files);
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
             counted(fileCount.folders, "subfolder", "subfolders") + "\n";
-    for (const auto& name : fileCount.unreadableFolders)
-        text += "  passed over: " + escaped(name.empty() ? "./" : name) + " (unreadable folder)\n";
+    for (const auto& [name, reason] : fileCount.unreadableFolders)
+        text += "  passed over: " + escaped(name.empty() ? "./" : name) + " (" + reason + ")\n";
     const std::string widest = std::to_string(platform::kMaxPathUnits - 1) + " characters";
     for (const auto& name : fileCount.tooLong)
         text += "  passed over: " + escaped(name) +

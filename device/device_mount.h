@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "device/command_line.h"
+#include "device/home/home_sources.h"
 
 namespace device {
 
@@ -30,7 +32,27 @@ std::string subfolderPath(const CommandLine& commandLine, const std::string& dev
 // likely a folder of documents given where the device folder was meant.
 bool holdsNoSubfolder(const std::string& device);
 
-// Hands each store its host folder.
-void mountDevice(const CommandLine& commandLine, const std::string& device);
+// A folder given for the device's mail: one store, or a folder whose subfolders are stores
+// (unless it is one store itself).
+struct MailSource {
+    std::string name;
+    std::string folder;
+    bool storeFolder = false;
+};
+
+// Where each kind of the device's data is read from.
+struct DeviceSources {
+    std::string files;  // the host folder that is the device's "\"; empty: none
+    bool hiddenFilesLeftOut = false;
+    std::vector<std::string> contacts, calendar, tasks;  // folders, or single address book or calendar files
+    std::vector<MailSource> mail;
+};
+
+// The device folder's subfolders, each replaced by its own option when given; with --home
+// (home not null), what was found there instead of the device folder's.
+DeviceSources deviceSources(const CommandLine& commandLine, const std::string& device, const HomeSources* home);
+
+// Hands each store its sources.
+void mountDevice(const DeviceSources& sources);
 
 }  // namespace device

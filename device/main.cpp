@@ -1,26 +1,45 @@
 // The emulated device: mounts a device directory, sets up the platform and starts Quarrix
 // as the device would, on the desktop or under an automation script.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <optional>
 
 #include "device/command_line.h"
 #include "device/device_check.h"
 #include "device/device_mount.h"
+#include "device/home/home_sources.h"
+#include "device/home_notice.h"
 #include "device/host_text.h"
 #include "device/open_failure.h"
 #include "device/script_runner.h"
 #include "platform/mailstore/message_store_mount.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/qt/host.h"
 #include "platform/shellexec/shell_execute_host.h"
 #include "resources/module.h"
 #include "shell/program.h"
 
+extern char** environ;
+
 namespace {
 
 int commandLineError(const std::string& message) {
     std::fprintf(stderr, "quarrix: %s\nTry 'quarrix --help'.\n", message.c_str());
     return 2;
+}
+
+// Why a folder named on the command line cannot be read as one (nor as the one file of a
+// book, where that will do): empty when it can.
+std::string folderProblem(const std::string& path, bool bookFile = false) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode) || (bookFile && S_ISREG(info.st_mode))) return "";
+    return S_ISREG(info.st_mode) ? "is a file, not a folder" : "is not a folder";
 }
 
 // Once the command line is known to be right: which device is shown when the person did not
@@ -40,6 +59,19 @@ void sayWhichDevice(const device::CommandLine& commandLine, const device::Device
     }
 }
 
+// The script's file, opened; null with the reason when it cannot be read.
+std::FILE* openScript(const std::string& path, std::string& why) {
+    if (path == "-") return stdin;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        why = "it is a folder";
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) why = std::strerror(errno);
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,35 +89,50 @@ int main(int argc, char** argv) {
 
     const device::DeviceChoice choice = device::chooseDevice(commandLine);
     const std::string& deviceDir = choice.folder;
-    std::error_code fsError;
-    if (!deviceDir.empty() && !std::filesystem::is_directory(deviceDir, fsError))
-        return commandLineError("device folder '" + deviceDir + "' does not exist");
+    if (!deviceDir.empty())
+        if (const std::string problem = folderProblem(deviceDir); !problem.empty())
+            return commandLineError("device folder '" + deviceDir + "' " + problem);
     for (const auto& [subfolder, folder] : commandLine.overrides) {
         // An address book or a calendar may be given as the one file that holds it.
-        const bool bookFile = (subfolder == "contacts" || subfolder == "calendar" || subfolder == "tasks") &&
-                              std::filesystem::is_regular_file(folder, fsError);
-        if (!bookFile && !std::filesystem::is_directory(folder, fsError))
-            return commandLineError(subfolder + " folder '" + folder + "' does not exist");
+        const bool bookFile = subfolder == "contacts" || subfolder == "calendar" || subfolder == "tasks";
+        if (const std::string problem = folderProblem(folder, bookFile); !problem.empty())
+            return commandLineError(subfolder + " folder '" + folder + "' " + problem);
     }
+    std::optional<device::HomeSources> home;
+    if (commandLine.home) {
+        const device::HomeEnvironment environment = device::processHomeEnvironment(commandLine.homeFolder, environ);
+        if (environment.home.empty()) return commandLineError("no home folder: HOME is not set; name one with --home DIR");
+        if (const std::string problem = folderProblem(environment.home); !problem.empty())
+            return commandLineError("home folder '" + environment.home + "' " + problem);
+        home = device::findHomeSources(environment);
+    }
+    const device::DeviceSources sources = device::deviceSources(commandLine, deviceDir, home ? &*home : nullptr);
     if (commandLine.check) {
         sayWhichDevice(commandLine, choice);
-        device::mountDevice(commandLine, deviceDir);
+        device::mountDevice(sources);
         const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
         std::fputs(report.text.c_str(), stdout);
         return report.foundSomething ? 0 : 1;
     }
 
-    std::FILE* script = nullptr;
     const bool scripted = !commandLine.script.empty();
+    std::FILE* script = nullptr;
     if (scripted) {
-        script = commandLine.script == "-" ? stdin : std::fopen(commandLine.script.c_str(), "r");
-        if (script == nullptr) return commandLineError("cannot read script '" + commandLine.script + "'");
+        std::string why;
+        script = openScript(commandLine.script, why);
+        if (script == nullptr) return commandLineError("cannot read script '" + commandLine.script + "': " + why);
     } else if (!platform::host::displayAvailable()) {
         return commandLineError("no display to show the device on; run a script headless with --script FILE");
     }
 
     sayWhichDevice(commandLine, choice);
-    device::mountDevice(commandLine, deviceDir);
+    // A folder of contacts, calendars or mail that cannot be read is named, never a silent
+    // empty result: when the stores are mounted, or when a search meets it.
+    platform::linux_host::setUnreadableFolderHandler([](const std::string& folder, const std::string& reason) {
+        std::fprintf(stderr, "quarrix: cannot read %s: %s\n", device::escaped(folder).c_str(), reason.c_str());
+        std::fflush(stderr);
+    });
+    device::mountDevice(sources);
 
     // Qt sees none of the device's options.
     static int qtArgc = 1;
@@ -104,6 +151,7 @@ int main(int argc, char** argv) {
                      device::escaped(hostPath).c_str());
     });
     if (!commandLine.opener.empty()) platform::setDesktopOpener(commandLine.opener);
+    if (home && device::foundNothing(*home, commandLine)) device::noticeNothingFound(*home);
 
     device::ScriptRunner runner(script);
     if (scripted) {

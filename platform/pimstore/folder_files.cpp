@@ -17,6 +17,7 @@
 
 #include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/readahead/file_read_ahead.h"
 
 namespace platform::pimstore {
@@ -62,14 +63,21 @@ bool beforeAsFolder(const std::string& a, const std::string& b) {
 // that is the folder itself, else by its names from the nearest folder still open.
 class FolderWalk {
 public:
-    FolderWalk(const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
-        : suffixes_(suffixes), passedOver_(passedOver) {}
+    FolderWalk(const std::string& root, const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+        : root_(root), suffixes_(suffixes), passedOver_(passedOver) {}
 
     // Reads the tree below the folder open at `top`.
     void walk(UniqueFd top);
 
     void passOver(std::string name, PassOverReason reason) {
         if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
+    }
+
+    // A folder (name relative to the top; empty: the top) that could not be opened or read,
+    // with the error that said so: passed over, and told to the host.
+    void unreadable(const std::string& name, int error) {
+        linux_host::tellUnreadableFolder(name.empty() ? root_ : root_ + "/" + name, error);
+        passOver(name, PassOverReason::UnreadableFolder);
     }
 
     std::vector<FolderFile> files;
@@ -106,6 +114,7 @@ private:
     int descriptorOf(std::size_t index);
     void leaveDeepest();
 
+    const std::string& root_;
     const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
     std::vector<Level> levels_;
@@ -131,7 +140,7 @@ void FolderWalk::walk(UniqueFd top) {
         // Without blocking: a folder on a file system that hangs is not waited for on opening.
         UniqueFd descriptor(parent < 0 ? -1 : openat(parent, name.c_str(), kFolderOpenFlags));
         if (!descriptor.valid()) {
-            passOver(prefix + name, PassOverReason::UnreadableFolder);
+            unreadable(prefix + name, parent < 0 ? EIO : errno);
             continue;
         }
         enter(std::move(descriptor), name, prefix + name + "/");
@@ -153,7 +162,7 @@ bool FolderWalk::enter(UniqueFd descriptor, std::string name, std::string prefix
     }
     DirectoryStream stream(fdopendir(descriptor.get()));
     if (!stream) {
-        passOver(self, PassOverReason::UnreadableFolder);
+        unreadable(self, errno);
         return false;
     }
     descriptor.release();  // the directory stream closes it
@@ -267,11 +276,11 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
                                         std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(suffixes, passedOver);
+    FolderWalk walk(folder, suffixes, passedOver);
     UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.
-        if (errno != ENOENT) walk.passOver("", PassOverReason::UnreadableFolder);
+        if (errno != ENOENT) walk.unreadable("", errno);
         return {};
     }
     walk.walk(std::move(descriptor));

@@ -34,6 +34,7 @@ const pimstore::PimStoreEntryPoints* module() {
         std::lock_guard lock(state.mutex);
         state.loaded = true;
         if (loaded != nullptr) {
+            loaded->setUnreadableFolderHandler(linux_host::tellTheHost);
             if (state.mounted) loaded->mountPimStore(state.sources);
             if (state.displayHandler) loaded->setItemDisplayHandler(std::move(state.displayHandler));
         }

@@ -5,6 +5,6 @@
 extern "C" __attribute__((visibility("default"))) const void* quarrix_pim_store_entry_points() {
     static const platform::pimstore::PimStoreEntryPoints entryPoints{
         &platform::createOutlookApp, &platform::mountPimStore, &platform::setItemDisplayHandler,
-        &platform::pimstore::checkFolder};
+        &platform::pimstore::checkFolder, &platform::linux_host::setUnreadableFolderHandler};
     return &entryPoints;
 }

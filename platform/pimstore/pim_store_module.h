@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/unreadable_folders.h"
 #include "platform/pim.h"
 #include "platform/pimstore/pim_store_mount.h"
 #include "platform/pimstore/store_check.h"
@@ -16,6 +17,7 @@ struct PimStoreEntryPoints {
     void (*mountPimStore)(const PimSources& sources);
     void (*setItemDisplayHandler)(ItemDisplayHandler handler);
     FolderCheck (*checkFolder)(const std::string& source, ItemKind kind);
+    void (*setUnreadableFolderHandler)(linux_host::UnreadableFolderHandler handler);
 };
 
 constexpr const char* kPimStoreModuleFile = "quarrix-pim-store.so";

@@ -1,6 +1,10 @@
 #include "platform/pimstore/store_check.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <string>
@@ -8,6 +12,7 @@
 #include <utility>
 
 #include "platform/linux/ascii_text.h"
+#include "platform/linux/directory_stream.h"
 #include "platform/pimstore/database_books.h"
 #include "platform/pimstore/folder_cache.h"
 #include "platform/pimstore/folder_files.h"
@@ -19,14 +24,16 @@ namespace {
 
 // Why a readable file gives the store nothing, or empty when it may give something. Only the
 // markers are looked for: whether each card or component parses is the store's own affair,
-// and the item counts show it.
+// and the item counts show it. A calendar file that holds the other kind of component (events
+// beside to-dos, as one folder of a synchronised calendar keeps them) is that kind's, not
+// passed over.
 std::string emptyReason(const std::string& content, ItemKind kind) {
     if (content.empty()) return "empty";
     if (kind == ItemKind::Contact) return linux_host::containsIgnoringCase(content, "BEGIN:VCARD") ? "" : "no vCard in it";
-    const char* component = kind == ItemKind::Appointment ? "BEGIN:VEVENT" : "BEGIN:VTODO";
-    return linux_host::containsIgnoringCase(content, component)
-               ? ""
-               : (kind == ItemKind::Appointment ? "no event in it" : "no to-do in it");
+    const bool events = linux_host::containsIgnoringCase(content, "BEGIN:VEVENT");
+    const bool todos = linux_host::containsIgnoringCase(content, "BEGIN:VTODO");
+    if (events || todos) return "";
+    return kind == ItemKind::Appointment ? "no event in it" : "no to-do in it";
 }
 
 // What the walk found under the folder and gives no items, as the check tells it; empty for
@@ -39,6 +46,9 @@ PassedOverFile described(const std::string& folder, const PassedOver& found) {
     case PassOverReason::UnreadableFolder: {
         struct stat info;
         if (found.name.empty() && (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return {};
+        // The reason, for the person to act on: the walk tells only that it could not read it.
+        const linux_host::DirectoryStream stream(::opendir((found.name.empty() ? folder : folder + "/" + found.name).c_str()));
+        if (stream == nullptr) return {asFolder, std::string("cannot be read: ") + std::strerror(errno)};
         return {asFolder, "unreadable folder"};
     }
     case PassOverReason::UnreadableFile: return {};

@@ -6,8 +6,13 @@
 
 namespace platform {
 
+// Whether the host's hidden entries (names starting with ".": programs' settings, caches, a
+// repository's insides) are part of the device's file system.
+enum class HiddenEntries { Shown, LeftOut };
+
 // The host folder that device paths resolve under. Until it is set, nothing can be opened.
-void mountDeviceFiles(const std::string& hostRoot);
+// With hidden entries left out, no enumeration lists them and no path through one opens.
+void mountDeviceFiles(const std::string& hostRoot, HiddenEntries hidden = HiddenEntries::Shown);
 
 // The host path of a device path ("\a\b" -> "<root>/a/b"), with mapped names mapped back;
 // empty when the path cannot be mapped (no root mounted, not absolute, too long).

@@ -1,6 +1,7 @@
 #include "platform/posix/directory_listing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -10,6 +11,14 @@
 #include "platform/posix/name_mapping.h"
 
 namespace platform {
+
+namespace {
+std::atomic<bool> hiddenLeftOut{false};
+}  // namespace
+
+void setHiddenNamesLeftOut(bool leftOut) { hiddenLeftOut.store(leftOut, std::memory_order_relaxed); }
+
+bool hiddenNamesLeftOut() { return hiddenLeftOut.load(std::memory_order_relaxed); }
 
 bool DirectoryListing::read(int fd, std::string hostDir, std::vector<char>& buffer) {
     hostDir_ = std::move(hostDir);
@@ -62,7 +71,7 @@ bool DirectoryListing::hasSubdirectories() const {
 }
 
 void DirectoryListing::add(int fd, const char* name, unsigned char type) {
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || hiddenNamesLeftOut())) return;
     bool isDirectory = type == DT_DIR;
     if (type == DT_UNKNOWN) {
         struct stat info;

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// Whether listings leave out the names that start with "."; set by the mount before any
+// listing is read, and read by the walk's read-ahead thread as well.
+void setHiddenNamesLeftOut(bool leftOut);
+bool hiddenNamesLeftOut();
+
 class DirectoryListing {
 public:
     // Reads every name of the directory open as fd (left open) at hostDir, through buffer.

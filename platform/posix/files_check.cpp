@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/filesystem.h"
@@ -54,10 +55,15 @@ std::size_t deviceUnits(const std::string& name) {
 
 // The folder open as fd, at prefix (relative, empty or ending with "/"), whose device path is
 // `units` long ("\" alone is 0: its entries' paths start with the one "\").
+// The folder at `name` could not be opened or read, as errno says.
+void unreadable(std::string name, FilesCheck& check) {
+    check.unreadableFolders.push_back({std::move(name), std::string("cannot be read: ") + std::strerror(errno)});
+}
+
 void checkFolder(int fd, const std::string& prefix, std::size_t units, FilesCheck& check) {
     std::vector<Entry> entries;
     if (!readEntries(fd, entries)) {
-        check.unreadableFolders.push_back(prefix);
+        unreadable(prefix, check);
         return;
     }
     for (const Entry& entry : entries) {
@@ -76,7 +82,7 @@ void checkFolder(int fd, const std::string& prefix, std::size_t units, FilesChec
         ++check.folders;
         const UniqueFd child(openat(fd, entry.name.c_str(), kFolderFlags));
         if (!child.valid()) {
-            check.unreadableFolders.push_back(prefix + entry.name + "/");
+            unreadable(prefix + entry.name + "/", check);
             continue;
         }
         checkFolder(child.get(), prefix + entry.name + "/", path, check);
@@ -90,7 +96,7 @@ FilesCheck checkDeviceFiles(const std::string& root) {
     if (root.empty()) return check;
     const UniqueFd fd(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (fd.valid()) checkFolder(fd.get(), "", 0, check);
-    else if (errno != ENOENT && errno != ENOTDIR) check.unreadableFolders.push_back("");
+    else if (errno != ENOENT && errno != ENOTDIR) unreadable("", check);
     return check;
 }
 

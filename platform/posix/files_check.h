@@ -8,11 +8,15 @@
 
 namespace platform {
 
+struct UnreadableFolder {
+    std::string name;    // relative host path ending with "/"; empty for the root itself
+    std::string reason;  // "cannot be read: Permission denied"
+};
+
 struct FilesCheck {
     std::size_t files = 0;    // files a walk of the device lists (links and special files too)
     std::size_t folders = 0;  // folders it enters, the root not counted
-    // Relative host paths, in walk order; a folder's ends with "/".
-    std::vector<std::string> unreadableFolders;
+    std::vector<UnreadableFolder> unreadableFolders;  // in walk order
     // Files whose device path is longer than a path field holds, and folders whose own path
     // leaves no room for anything below it: none of it is listed or opened.
     std::vector<std::string> tooLong;

@@ -51,7 +51,7 @@ bool hostPathFromDevice(const char16_t* devicePath, std::size_t length, std::str
         if (part > 0) {
             const bool dots = (part == 1 && devicePath[start] == u'.') ||
                               (part == 2 && devicePath[start] == u'.' && devicePath[start + 1] == u'.');
-            if (dots) return false;
+            if (dots || (devicePath[start] == u'.' && hiddenNamesLeftOut())) return false;
             out += '/';
             if (!deviceTextToHost(devicePath + start, part, out)) return false;
         }
@@ -62,7 +62,8 @@ bool hostPathFromDevice(const char16_t* devicePath, std::size_t length, std::str
 
 }  // namespace
 
-void mountDeviceFiles(const std::string& hostRoot) {
+void mountDeviceFiles(const std::string& hostRoot, HiddenEntries hidden) {
+    setHiddenNamesLeftOut(hidden == HiddenEntries::LeftOut);
     // Absolute, so that every host path handed on starts with "/" (never taken for an option).
     std::string root = hostRoot;
     if (!root.empty() && root[0] != '/') {

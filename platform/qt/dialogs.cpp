@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "platform/qt/objects.h"
 #include "platform/qt/screen_state.h"
@@ -100,6 +101,8 @@ intptr_t showDialog(Instance instance, int layout, Window parent, DialogProcedur
     qt::deliver(dialog.get(), DialogEventKind::SizeChanged);
     page->show();
     page->raise();
+    if (auto notice = std::exchange(qt::screenState().firstDialogNotice, nullptr); notice && !dialog->ended)
+        notice(dialog.get());
     if (!dialog->ended) {
         if (qt::screenState().driver != nullptr) {
             qt::screenState().driver->runWhileOpen(dialog.get());

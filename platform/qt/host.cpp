@@ -149,6 +149,8 @@ void setScreenSize(int width, int height) {
 
 void setModalDriver(ModalDriver* driver) { screenState().driver = driver; }
 
+void setFirstDialogNotice(std::function<void(Window)> notice) { screenState().firstDialogNotice = std::move(notice); }
+
 Window topDialog() { return top(); }
 
 bool isOpen(Window dialog) {

@@ -3,6 +3,7 @@
 // No Qt type appears here, so the host's own code stays free of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     virtual void runWhileOpen(Window dialog) = 0;
 };
 void setModalDriver(ModalDriver* driver);
+
+// Called once, with the first dialog that opens, as soon as it shows and before anyone works
+// in it: for what the host has to tell over the program's window. A dialog the notice opens
+// is run like any other (under a driver, the script acts on it first).
+void setFirstDialogNotice(std::function<void(Window)> notice);
 
 // The dialog on top, or null when none is open.
 Window topDialog();

@@ -1,6 +1,8 @@
 // The emulated screen and how open dialogs are run.
 #pragma once
 
+#include <functional>
+
 #include "platform/qt/host.h"
 
 class QWidget;
@@ -12,6 +14,7 @@ struct ScreenState {
     int height = 320;
     QWidget* screen = nullptr;
     host::ModalDriver* driver = nullptr;
+    std::function<void(Window)> firstDialogNotice;  // called once, then emptied
 };
 
 ScreenState& screenState();

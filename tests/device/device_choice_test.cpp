@@ -207,6 +207,28 @@ INSTANTIATE_TEST_SUITE_P(
         CheckStatusCase{"one contact", {{"contacts/a.vcf", vcard("c1", "Ana")}}, 0, "  1 file, 1 contact"},
         CheckStatusCase{"one message", {{"mail/Home/new/1.M1P1.h", kMessage}}, 0, "    Inbox: Home/, 1 message"}));
 
+// One folder of a synchronised calendar keeps an event or a to-do a file: given as both the
+// calendar and the tasks, each file is the one kind's and no file is passed over for lacking
+// the other; a file of neither is still told under both.
+TEST(DeviceCheckTest, ACalendarFolderOfEventsAndToDosPassesNoneOfThemOver) {
+    FixtureTree tree;
+    tree.file("personal/event.ics", calendar(kEvent));
+    tree.file("personal/todo.ics", calendar(kTodo));
+    tree.file("personal/journal.ics", calendar("BEGIN:VJOURNAL\r\nUID:j1\r\nSUMMARY:Notes\r\nEND:VJOURNAL\r\n"));
+    const std::string folder = tree.hostPath("personal");
+    const HostRun run = runHost({"--calendar", folder, "--tasks", folder, "--check"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.out.find("calendar: " + folder + "\n"
+                           "  3 files, 1 event\n"
+                           "  passed over: journal.ics (no event in it)\n"
+                           "tasks: " + folder + "\n"
+                           "  3 files, 1 task\n"
+                           "  passed over: journal.ics (no to-do in it)\n"
+                           "mail: "),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(DeviceCheckTest, FolderOptionsAloneLeaveTheOtherKindsEmpty) {
     FixtureTree tree;
     tree.file("mine/a.txt", "x");

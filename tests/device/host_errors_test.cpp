@@ -2,8 +2,12 @@
 // be carried out.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "tests/device/device_fixture.h"
 #include "tests/device/host_run.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/guarded_host.h"
 
 namespace testing_support {
 namespace {
@@ -74,12 +78,34 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineError{{"--files", "/nonexistent/files", "--script", "-"},
                          "files folder '/nonexistent/files' does not exist"},
         CommandLineError{{"--colour", "red"}, "unknown option '--colour'"},
-        CommandLineError{{"--script", "/nonexistent/script"}, "cannot read script '/nonexistent/script'"}));
+        // A file where a folder is meant is told as such, not as missing.
+        CommandLineError{{"--device", "/etc/passwd", "--script", "-"}, "device folder '/etc/passwd' is a file, not a folder"},
+        CommandLineError{{"--mail", "/etc/passwd", "--script", "-"}, "mail folder '/etc/passwd' is a file, not a folder"},
+        CommandLineError{{"--home", "/etc/passwd", "--script", "-"}, "home folder '/etc/passwd' is a file, not a folder"},
+        CommandLineError{{"--home", "/nonexistent/home", "--check"}, "home folder '/nonexistent/home' does not exist"},
+        CommandLineError{{"--home", "--device", "/tmp", "--check"},
+                         "--home and --device each name a whole device: give one of them"},
+        CommandLineError{{"--script", "/nonexistent/script"},
+                         "cannot read script '/nonexistent/script': No such file or directory"},
+        CommandLineError{{"--script", "/"}, "cannot read script '/': it is a folder"}));
+
+TEST(HostTest, AScriptThatCannotBeReadSaysWhyWithStatus2) {
+    testing_support::FixtureTree tree;
+    tree.file("locked.script", "dump\n");
+    ASSERT_EQ(chmod(tree.hostPath("locked.script").c_str(), 0), 0);
+    GuardOptions options;
+    options.withoutPrivileges = true;
+    const GuardedRun run = runGuardedHost({"--script", tree.hostPath("locked.script")}, options);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quarrix: cannot read script '" + tree.hostPath("locked.script") +
+                           "': Permission denied\nTry 'quarrix --help'.\n");
+}
 
 TEST(HostTest, HelpNamesEveryOption) {
     const HostRun run = runHost({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--device DIR", "--files DIR", "--screen WxH", "--zoom N", "--script FILE", "--help"})
+    for (const char* option : {"--device DIR", "--home [DIR]", "--files DIR", "--screen WxH", "--zoom N", "--script FILE", "--help"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

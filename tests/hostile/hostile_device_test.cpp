@@ -106,9 +106,9 @@ TEST_F(HostileDeviceTest, TheCheckNamesWhatAReaderWithoutPrivilegesCannotRead) {
     EXPECT_EQ(run.exitStatus, 0) << firstFault(run);
     EXPECT_EQ(firstFault(run), "");
     EXPECT_EQ(treeDifferences(before, snapshotTree(device.root(), churn)), std::vector<std::string>{});
-    for (const char* line : {"\n  passed over: locked/ (unreadable folder)\n",
+    for (const char* line : {"\n  passed over: locked/ (cannot be read: Permission denied)\n",
                              "\n  passed over: hostile fifo.vcf (not a regular file)\n",
-                             "\n  passed over: hostile locked/ (unreadable folder)\n",
+                             "\n  passed over: hostile locked/ (cannot be read: Permission denied)\n",
                              "\n  passed over: hostile-unreadable.ics (unreadable)\n",
                              "\n    passed over: Hostile/.Drafts/cur/10.unreadable:2,D (unreadable)\n",
                              "\n    passed over: HostileBox/Drafts (cannot be read: Permission denied)\n",

@@ -111,6 +111,40 @@ TEST_F(FileSystem, ReadsSizeTimeAndBytes) {
     EXPECT_EQ(readFile(nullptr, buffer, 1), -1);
 }
 
+// Every path below the folder, depth first as the searches walk: the inner enumerations run
+// while the outer one is open, so the walk's read-ahead lists folders too.
+void walk(const std::u16string& folder, std::vector<std::string>& paths) {
+    FindEntry entry;
+    const EnumerationOwner e(findFirstFile((folder + u"\\*").c_str(), entry));
+    if (e == nullptr) return;
+    do {
+        const std::u16string path = folder + u"\\" + entry.name;
+        paths.push_back(utf8(path.c_str()));
+        if ((entry.attributes & kAttributeDirectory) != 0) walk(path, paths);
+    } while (findNextFile(e.get(), entry));
+}
+
+TEST_F(FileSystem, HiddenEntriesLeftOutAreNeitherListedNorOpened) {
+    for (const char* file : {".profile", ".cache/thumbs/a.png", "Documents/.~lock.report.odt#", "Documents/report.odt",
+                             "Documents/Old/.git/config", "Documents/Old/a.txt", "Music/b.flac"})
+        tree.file(file, "x");
+    mountDeviceFiles(tree.root(), HiddenEntries::LeftOut);
+    std::vector<std::string> paths;
+    walk(u"", paths);
+    EXPECT_EQ(paths, (std::vector<std::string>{"\\Documents", "\\Documents\\Old", "\\Documents\\Old\\a.txt",
+                                               "\\Documents\\report.odt", "\\Music", "\\Music\\b.flac"}));
+    EXPECT_EQ(FileOwner(openFileForReading(u"\\.profile")), nullptr);
+    EXPECT_EQ(FileOwner(openFileForReading(u"\\.cache\\thumbs\\a.png")), nullptr);
+    EXPECT_NE(FileOwner(openFileForReading(u"\\Music\\b.flac")), nullptr);
+
+    // Mounted whole again, the same folder lists them.
+    mountDeviceFiles(tree.root());
+    paths.clear();
+    walk(u"", paths);
+    EXPECT_EQ(paths.size(), 13u);
+    EXPECT_NE(FileOwner(openFileForReading(u"\\.profile")), nullptr);
+}
+
 TEST(FileSystemUnmounted, NothingOpensWithoutARoot) {
     mountDeviceFiles("");
     EXPECT_EQ(openFileForReading(u"\\a"), nullptr);
