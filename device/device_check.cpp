@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "device/device_mount.h"
+#include "device/home_check.h"
 #include "device/host_text.h"
 #include "platform/filesystem.h"
 #include "platform/linux/directory_stream.h"
@@ -122,9 +125,26 @@ std::size_t appendStore(std::string& text, const platform::mailstore::StoreCheck
     return total;
 }
 
-std::size_t appendMail(std::string& text, const std::string& mailDir) {
+// What a source holds, for the home's account of it: "(3 files)", "(Thunderbird, 12 messages)".
+std::string filesDetail(std::size_t files) {
+    std::string detail = "(";
+    detail += counted(files, "file", "files");
+    detail += ")";
+    return detail;
+}
+
+std::string mailDetail(const platform::mailstore::MailCheck& check, std::size_t messages) {
+    std::string kinds;
+    for (const auto& store : check.stores)
+        if (kinds.find(store.kind) == std::string::npos) kinds += (kinds.empty() ? "" : ", ") + store.kind;
+    std::string detail = "(";
+    detail += kinds.empty() ? "no store" : kinds;
+    detail += ", " + counted(messages, "message", "messages") + ")";
+    return detail;
+}
+
+std::size_t appendMail(std::string& text, const platform::mailstore::MailCheck& check) {
     std::size_t total = 0;
-    const platform::mailstore::MailCheck check = platform::mailstore::checkMailFolder(mailDir);
     auto passedOver = check.passedOver.begin();
     for (std::size_t i = 0; i <= check.stores.size(); ++i) {
         for (; passedOver != check.passedOver.end() && passedOver->storesBefore == i; ++passedOver)
@@ -136,18 +156,20 @@ std::size_t appendMail(std::string& text, const std::string& mailDir) {
 
 }  // namespace
 
-CheckReport checkDevice(const CommandLine& commandLine, const std::string& device) {
+CheckReport checkDevice(const DeviceSources& sources, const std::string& device, const HomeSources* home) {
     CheckReport report;
-    std::string& text = report.text;
-    auto folder = [&](const char* subfolder) { return subfolderPath(commandLine, device, subfolder); };
-    text += device.empty() ? std::string("device: (none: only the folders given one by one)\n")
-                           : "device: " + escaped(device) + "\n";
+    std::string text;
+    // What each source of the home holds, by its path and kind, for the home's account.
+    std::map<std::pair<std::string, DataKind>, std::string> details;
 
-    const std::string files = folder("files");
+    const std::string& files = sources.files;
     text += folderLine("files", files);
-    const platform::FilesCheck fileCount = platform::checkDeviceFiles(files);
+    const platform::HiddenEntries hidden =
+        sources.hiddenFilesLeftOut ? platform::HiddenEntries::LeftOut : platform::HiddenEntries::Shown;
+    const platform::FilesCheck fileCount = platform::checkDeviceFiles(files, hidden);
     text += "  " + counted(fileCount.files, "file", "files") + ", " +
-            counted(fileCount.folders, "subfolder", "subfolders") + "\n";
+            counted(fileCount.folders, "subfolder", "subfolders") +
+            (sources.hiddenFilesLeftOut && !files.empty() ? " (hidden files and folders left out)\n" : "\n");
     for (const auto& [name, reason] : fileCount.unreadableFolders)
         text += "  passed over: " + escaped(name.empty() ? "./" : name) + " (" + reason + ")\n";
     const std::string widest = std::to_string(platform::kMaxPathUnits - 1) + " characters";
@@ -161,37 +183,73 @@ CheckReport checkDevice(const CommandLine& commandLine, const std::string& devic
     if (app && !app->Logon()) app.reset();
     struct PimKind {
         const char* subfolder;
+        const std::vector<std::string>& paths;
+        DataKind source;
         ItemKind kind;
         int folderId;
         const char* one;
         const char* many;
     };
-    static constexpr PimKind kinds[] = {
-        {"contacts", ItemKind::Contact, platform::olFolderContacts, "contact", "contacts"},
-        {"calendar", ItemKind::Appointment, platform::olFolderCalendar, "event", "events"},
-        {"tasks", ItemKind::Task, platform::olFolderTasks, "task", "tasks"},
+    const PimKind kinds[] = {
+        {"contacts", sources.contacts, DataKind::Contacts, ItemKind::Contact, platform::olFolderContacts, "contact",
+         "contacts"},
+        {"calendar", sources.calendar, DataKind::Calendar, ItemKind::Appointment, platform::olFolderCalendar, "event",
+         "events"},
+        {"tasks", sources.tasks, DataKind::Tasks, ItemKind::Task, platform::olFolderTasks, "task", "tasks"},
     };
     std::size_t items = 0;
     for (const PimKind& kind : kinds) {
-        const std::string path = folder(kind.subfolder);
-        text += folderLine(kind.subfolder, path, true);
-        const auto check = platform::pimstore::checkFolder(path, kind.kind);
         const std::size_t count = itemCount(app.get(), kind.folderId);
         items += count;
-        text += "  " + counted(check.files, "file", "files") + ", " + counted(count, kind.one, kind.many) + "\n";
-        appendBooks(text, check.books, kind.one, kind.many);
-        appendPassedOver(text, check.passedOver);
+        if (kind.paths.size() <= 1) {
+            const std::string path = kind.paths.empty() ? std::string() : kind.paths.front();
+            text += folderLine(kind.subfolder, path, true);
+            const auto check = platform::pimstore::checkFolder(path, kind.kind);
+            text += "  " + counted(check.files, "file", "files") + ", " + counted(count, kind.one, kind.many) + "\n";
+            appendBooks(text, check.books, kind.one, kind.many);
+            appendPassedOver(text, check.passedOver);
+            details[{path, kind.source}] = filesDetail(check.files);
+            continue;
+        }
+        // Several sources: each with its files, then the items they hold together.
+        for (const std::string& path : kind.paths) {
+            text += folderLine(kind.subfolder, path, true);
+            const auto check = platform::pimstore::checkFolder(path, kind.kind);
+            text += "  " + counted(check.files, "file", "files") + "\n";
+            appendBooks(text, check.books, kind.one, kind.many);
+            appendPassedOver(text, check.passedOver);
+            details[{path, kind.source}] = filesDetail(check.files);
+        }
+        text += std::string(kind.subfolder) + ": " + counted(count, kind.one, kind.many) + " from the " +
+                std::to_string(kind.paths.size()) + " sources above\n";
     }
     if (app) app->Logoff();
 
-    const std::string mail = folder("mail");
-    text += folderLine("mail", mail);
-    const std::size_t messages = appendMail(text, mail);
+    std::size_t messages = 0;
+    if (sources.mail.empty()) text += folderLine("mail", "");
+    for (const MailSource& source : sources.mail) {
+        text += folderLine("mail", source.folder);
+        const platform::mailstore::MailCheck check = platform::mailstore::checkMailFolder(source.folder);
+        const std::size_t held = appendMail(text, check);
+        details[{source.folder, DataKind::Mail}] = mailDetail(check, held);
+        messages += held;
+    }
     text += "  " + counted(messages, "message", "messages") + " in the five folders of every store\n";
 
+    std::string head;
+    if (home != nullptr) {
+        head = homeReport(*home, [&](const DataSource& source) {
+            const auto found = details.find({source.path, source.kind});
+            return found != details.end() ? found->second : std::string();
+        });
+    } else {
+        head = device.empty() ? std::string("device: (none: only the folders given one by one)\n")
+                              : "device: " + escaped(device) + "\n";
+    }
     report.foundSomething = fileCount.files + items + messages > 0;
-    text += report.foundSomething ? "Every search reads what is listed above.\n"
-                                  : "Nothing found: every search on this device will be empty.\n";
+    report.text = head + text +
+                  (report.foundSomething ? "Every search reads what is listed above.\n"
+                                         : "Nothing found: every search on this device will be empty.\n");
     return report;
 }
 

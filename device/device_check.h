@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "device/command_line.h"
+#include "device/device_mount.h"
+#include "device/home/home_sources.h"
 
 namespace device {
 
@@ -14,7 +15,9 @@ struct CheckReport {
     bool foundSomething = false;  // any file, contact, event, task or message
 };
 
-// The device must be mounted already (the item counts come from the stores themselves).
-CheckReport checkDevice(const CommandLine& commandLine, const std::string& device);
+// The device must be mounted already from these sources (the item counts come from the stores
+// themselves). With home, the report begins with the account of the look for its data (every
+// source by program, every place that gave nothing); else with the device folder.
+CheckReport checkDevice(const DeviceSources& sources, const std::string& device, const HomeSources* home);
 
 }  // namespace device

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     if (commandLine.check) {
         sayWhichDevice(commandLine, choice);
         device::mountDevice(sources);
-        const device::CheckReport report = device::checkDevice(commandLine, deviceDir);
+        const device::CheckReport report = device::checkDevice(sources, deviceDir, home ? &*home : nullptr);
         std::fputs(report.text.c_str(), stdout);
         return report.foundSomething ? 0 : 1;
     }

@@ -29,12 +29,13 @@ struct Entry {
 };
 
 // The folder's entries in the byte order of their names, as the device enumerates them.
-bool readEntries(int fd, std::vector<Entry>& entries) {
+bool readEntries(int fd, HiddenEntries hidden, std::vector<Entry>& entries) {
     const DirectoryStream stream(fdopendir(::dup(fd)));
     if (!stream) return false;
     while (const dirent* entry = readdir(stream.get())) {
         const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        if (name[0] == '.' && (hidden == HiddenEntries::LeftOut || name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat info;
@@ -60,9 +61,9 @@ void unreadable(std::string name, FilesCheck& check) {
     check.unreadableFolders.push_back({std::move(name), std::string("cannot be read: ") + std::strerror(errno)});
 }
 
-void checkFolder(int fd, const std::string& prefix, std::size_t units, FilesCheck& check) {
+void checkFolder(int fd, const std::string& prefix, std::size_t units, HiddenEntries hidden, FilesCheck& check) {
     std::vector<Entry> entries;
-    if (!readEntries(fd, entries)) {
+    if (!readEntries(fd, hidden, entries)) {
         unreadable(prefix, check);
         return;
     }
@@ -85,17 +86,17 @@ void checkFolder(int fd, const std::string& prefix, std::size_t units, FilesChec
             unreadable(prefix + entry.name + "/", check);
             continue;
         }
-        checkFolder(child.get(), prefix + entry.name + "/", path, check);
+        checkFolder(child.get(), prefix + entry.name + "/", path, hidden, check);
     }
 }
 
 }  // namespace
 
-FilesCheck checkDeviceFiles(const std::string& root) {
+FilesCheck checkDeviceFiles(const std::string& root, HiddenEntries hidden) {
     FilesCheck check;
     if (root.empty()) return check;
     const UniqueFd fd(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.valid()) checkFolder(fd.get(), "", 0, check);
+    if (fd.valid()) checkFolder(fd.get(), "", 0, hidden, check);
     else if (errno != ENOENT && errno != ENOTDIR) unreadable("", check);
     return check;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/device_files.h"
+
 namespace platform {
 
 struct UnreadableFolder {
@@ -23,7 +25,7 @@ struct FilesCheck {
 };
 
 // Walks the host folder as the device's file system does (links are files, never entered),
-// at any depth. Empty when it is no folder.
-FilesCheck checkDeviceFiles(const std::string& root);
+// at any depth, leaving hidden entries out as the mount does. Empty when it is no folder.
+FilesCheck checkDeviceFiles(const std::string& root, HiddenEntries hidden = HiddenEntries::Shown);
 
 }  // namespace platform

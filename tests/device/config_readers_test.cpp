@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Expansion{"${MAIL_DIR}/work", "/srv/mail/work"}, Expansion{"$MAIL_DIR-2", "/srv/mail-2"},
                       Expansion{"$UNSET/x", "/etc/base/$UNSET/x"}, Expansion{"${MAIL_DIR/x", "/etc/base/${MAIL_DIR/x"},
                       Expansion{"cal/home", "/etc/base/cal/home"},
-                      Expansion{"/abs//", "/abs"}, Expansion{"a/~/b", "/etc/base/a/~/b"}));
+                      Expansion{"/abs//", "/abs"}, Expansion{"a/~/b", "/etc/base/a/~/b"}),
+    // Named by their place in the table: the default name would print the pointers.
+    [](const ::testing::TestParamInfo<Expansion>& param) { return "case" + std::to_string(param.index); });
 
 TEST(HomeEnvironmentTest, TheXdgFoldersAreTakenOnlyWhenAbsolute) {
     HomeEnvironment environment{"/home/ann", {{"XDG_CONFIG_HOME", "/cfg/"}, {"XDG_DATA_HOME", "relative/data"}}};

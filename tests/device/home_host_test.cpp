@@ -24,6 +24,7 @@ std::string search(int type, const std::string& query) {
 
 constexpr int kFileName = 1;
 constexpr int kContact = 4;
+constexpr int kEmail = 6;
 
 TEST(HomeHostTest, AnEmptyHomeSaysWhereItLookedInABoxAndStillOpensTheWindow) {
     FixtureTree tree;
@@ -97,6 +98,45 @@ TEST(HomeHostTest, AContactsFolderThatCannotBeReadIsNamedWithItsReason) {
         const std::string unreadable = std::string(folder) == "books" ? "books/family" : folder;
         EXPECT_EQ(run.err, "quarrix: cannot read " + tree.hostPath(unreadable) + ": Permission denied\n");
     }
+}
+
+// Thunderbird's Local Folders (mbox files beside their .msf indexes) and ~/Maildir are both
+// the device's mail: a search finds a message of each, and the check names each store under
+// the program that keeps it before telling what it holds.
+TEST(HomeHostTest, EveryMailProgramsStoreIsSearchedAndTheCheckNamesEachByItsProgram) {
+    FixtureTree tree;
+    tree.file(".thunderbird/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=abcd.default\n");
+    tree.file(".thunderbird/abcd.default/prefs.js", "");
+    tree.file(".thunderbird/abcd.default/Mail/Local Folders/Inbox",
+              "From - Mon Jan  1 00:00:00 2024\nFrom: ann@example.com\nSubject: Ferry from the mbox\n"
+              "Date: Mon, 1 Jan 2024 10:00:00 +0000\n\nSee you.\n\n");
+    tree.file(".thunderbird/abcd.default/Mail/Local Folders/Inbox.msf", "// an index, not mail");
+    tree.file("Maildir/cur/1.host:2,S", "From: bea@example.com\nSubject: Ferry from the Maildir\n"
+                                        "Date: Tue, 2 Jan 2024 10:00:00 +0000\n\nSee you too.\n");
+    tree.file("Maildir/new/.keep", "");
+    const HostRun run = runHost({"--home", tree.root(), "--script", "-"}, search(kEmail, "ferry from"));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("Ferry from the mbox"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Ferry from the Maildir"), std::string::npos) << run.out;
+
+    const HostRun check = runHost({"--home", tree.root(), "--check"}, "");
+    EXPECT_EQ(check.exitStatus, 0) << check.err;
+    EXPECT_TRUE(check.out.starts_with("home: " + tree.root() + "\nfound:\n"
+                                      "  Thunderbird, profile abcd.default: mail Local Folders (Thunderbird, 1 message)\n"
+                                      "  home folders: mail ~/Maildir (Maildir, 1 message)\n"))
+        << check.out;
+    EXPECT_NE(check.out.find("\nmail: " + tree.root() + "/.thunderbird/abcd.default/Mail/Local Folders\n"
+                             "  store \"Local Folders\" (Thunderbird)\n    Inbox: Local Folders/Inbox, 1 message\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("Inbox.msf (Thunderbird's index of Inbox, not mail)"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\nmail: " + tree.root() + "/Maildir\n  store \"Maildir\" (Maildir)\n"), std::string::npos)
+        << check.out;
+    // The files are the home without its hidden entries: the Maildir's message is the one file.
+    EXPECT_NE(check.out.find("\nfiles: " + tree.root() + "\n  1 file, 3 subfolders (hidden files and folders left out)\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("  2 messages in the five folders of every store\n"), std::string::npos) << check.out;
 }
 
 TEST(HomeHostTest, TheDesktopEntryStartsTheHomeDevice) {
