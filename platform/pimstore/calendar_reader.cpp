@@ -1,6 +1,7 @@
 #include "platform/pimstore/calendar_reader.h"
 
 #include <QString>
+#include <utility>
 
 #include "platform/pim.h"
 #include "platform/pimstore/calendar_values.h"
@@ -10,8 +11,12 @@ namespace platform::pimstore {
 
 namespace {
 
+// Most texts are ASCII, which widens unit by unit; anything else is Qt's to decode.
 std::u16string fromUtf8(const std::string& text) {
-    return toU16(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return toU16(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    }
+    return std::u16string(text.begin(), text.end());
 }
 
 // A date or date-time property: its time as written and the zone it names.
@@ -74,10 +79,20 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
 
 std::optional<PimRecord> CalendarReader::readAppointment(const std::string& component, const std::string& timeZones,
                                                          const std::u16string& fallbackIdentity) {
+    return readAppointment(std::string(component), timeZones, [&] { return fallbackIdentity; });
+}
+
+std::optional<PimRecord> CalendarReader::readTask(const std::string& component, const std::string& timeZones,
+                                                  const std::u16string& fallbackIdentity) {
+    return readTask(std::string(component), timeZones, [&] { return fallbackIdentity; });
+}
+
+std::optional<PimRecord> CalendarReader::readAppointment(std::string&& component, const std::string& timeZones,
+                                                         const IdentityMaker& fallbackIdentity) {
     const Fields read = this->read(component, timeZones);
     const Fields* fields = &read;
     PimRecord record;
-    record.identity = fields->uid.empty() ? fallbackIdentity : fromUtf8(fields->uid);
+    record.identity = fields->uid.empty() ? fallbackIdentity() : fromUtf8(fields->uid);
     record.texts.resize(kAppointmentPropertyCount);
     auto set = [&](AppointmentProperty property, const std::optional<std::string>& text) {
         if (text) record.texts[static_cast<int>(property)] = fromUtf8(*text);
@@ -98,22 +113,22 @@ std::optional<PimRecord> CalendarReader::readAppointment(const std::string& comp
     }
     if (start) record.hasFirstDate = zones_.toStoreDate(start->time, start->tzid, record.firstDate);
     if (end) record.hasSecondDate = zones_.toStoreDate(end->time, end->tzid, record.secondDate);
-    record.source = component;
+    record.source = std::move(component);
     return record;
 }
 
-std::optional<PimRecord> CalendarReader::readTask(const std::string& component, const std::string& timeZones,
-                                                  const std::u16string& fallbackIdentity) {
+std::optional<PimRecord> CalendarReader::readTask(std::string&& component, const std::string& timeZones,
+                                                  const IdentityMaker& fallbackIdentity) {
     const Fields read = this->read(component, timeZones);
     const Fields* fields = &read;
     PimRecord record;
-    record.identity = fields->uid.empty() ? fallbackIdentity : fromUtf8(fields->uid);
+    record.identity = fields->uid.empty() ? fallbackIdentity() : fromUtf8(fields->uid);
     record.texts.resize(kTaskPropertyCount);
     if (fields->summary) record.texts[static_cast<int>(TaskProperty::Subject)] = fromUtf8(*fields->summary);
     if (fields->description) record.texts[static_cast<int>(TaskProperty::Body)] = fromUtf8(*fields->description);
     if (fields->start) record.hasFirstDate = zones_.toStoreDate(fields->start->time, fields->start->tzid, record.firstDate);
     if (fields->due) record.hasSecondDate = zones_.toStoreDate(fields->due->time, fields->due->tzid, record.secondDate);
-    record.source = component;
+    record.source = std::move(component);
     return record;
 }
 

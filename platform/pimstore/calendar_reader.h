@@ -3,6 +3,7 @@
 // zones a time names.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,14 @@ public:
                                              const std::u16string& fallbackIdentity);
     std::optional<PimRecord> readTask(const std::string& component, const std::string& timeZones,
                                       const std::u16string& fallbackIdentity);
+
+    // The same for a component the record takes for its own text, with the identity of an
+    // item without a UID made only for such an item.
+    using IdentityMaker = std::function<std::u16string()>;
+    std::optional<PimRecord> readAppointment(std::string&& component, const std::string& timeZones,
+                                             const IdentityMaker& fallbackIdentity);
+    std::optional<PimRecord> readTask(std::string&& component, const std::string& timeZones,
+                                      const IdentityMaker& fallbackIdentity);
 
 private:
     struct Fields;

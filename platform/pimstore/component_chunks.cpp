@@ -2,6 +2,8 @@
 
 #include "platform/linux/ascii_text.h"
 
+#include <algorithm>
+
 namespace platform::pimstore {
 
 namespace {
@@ -46,6 +48,9 @@ private:
     std::size_t position_ = 0;
 };
 
+// The room a component's buffer is first given at most, past which it grows as it needs.
+constexpr std::size_t kMostReserved = 64 * 1024;
+
 void appendLine(std::string& out, std::string_view line) {
     out.append(line);
     out.append("\r\n");
@@ -61,9 +66,11 @@ std::vector<std::string> splitComponents(std::string_view data, std::string_view
     std::string_view previous;
     std::string endLine = "END:" + std::string(name);
 
+    // One buffer builds every component, room for the rest of the file made once, and each
+    // component is copied out of it at its size.
     auto close = [&] {
         appendLine(current, endLine);
-        components.push_back(std::move(current));
+        components.emplace_back(current);
         current.clear();
         depth = 0;
     };
@@ -74,6 +81,9 @@ std::vector<std::string> splitComponents(std::string_view data, std::string_view
         if (depth == 0) {
             if (isMarker(line, "BEGIN", name)) {
                 depth = 1;
+                if (current.capacity() == 0)
+                    current.reserve(std::min<std::size_t>(data.data() + data.size() - line.data(), kMostReserved) +
+                                    endLine.size() + 2);
                 appendLine(current, line);
             } else if (timeZones != nullptr) {
                 if (isMarker(line, "BEGIN", "VTIMEZONE")) inTimeZone = true;

@@ -36,6 +36,18 @@ struct FolderCache::FileComponents {
     std::size_t bytes = 0;
 };
 
+// A file's bytes: in the read-ahead's buffer, which goes back to it once the file is split,
+// or read here.
+struct FolderCache::FileText {
+    std::unique_ptr<ReadAheadFile> readAhead;
+    FileContent own;
+    std::string_view bytes() const {
+        return readAhead ? std::string_view(readAhead->bytes.data(), readAhead->bytes.size())
+                         : std::string_view(own.bytes);
+    }
+    const FileSignature& signature() const { return own.signature; }
+};
+
 namespace {
 
 const char* componentOf(ItemKind kind) {
@@ -103,20 +115,23 @@ std::vector<FolderCache::FileState> FolderCache::listSources() const {
 // What the read-ahead read when it could open the file and knew its size; else the file is
 // read now, and one gone since the listing is looked up again once: a writer may remove the
 // old file before it puts the new one in its place.
-std::optional<FileContent> FolderCache::readText(FileReadAhead* readAhead, const std::string& path) const {
+std::optional<FolderCache::FileText> FolderCache::readText(FileReadAhead* readAhead, const std::string& path) const {
     int attempts = 2;
     if (readAhead != nullptr) {
         if (std::unique_ptr<ReadAheadFile> file = readAhead->take(path)) {
             if (file->opened && file->info.st_size > kMaxFileBytes) return std::nullopt;
-            if (file->opened && file->info.st_size > 0)
-                return FileContent{std::string(file->bytes.begin(), file->bytes.end()), signatureOf(file->info)};
+            if (file->opened && file->info.st_size > 0) {
+                const FileSignature signature = signatureOf(file->info);
+                return FileText{std::move(file), FileContent{{}, signature}};
+            }
             if (!file->opened) attempts = 1;
         }
     }
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (beforeOpening_) beforeOpening_(path);
         std::optional<FileContent> content = readWholeFile(path, kMaxFileBytes);
-        if (content || errno != ENOENT) return content;
+        if (content) return FileText{nullptr, std::move(*content)};
+        if (errno != ENOENT) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -130,11 +145,12 @@ std::optional<FolderCache::FileComponents> FolderCache::read(const FileState& fi
         read.components = std::move(book.items->components);
         read.keys = std::move(book.items->keys);
     } else {
-        const std::optional<FileContent> content = readText(readAhead, file.path);
+        std::optional<FileText> content = readText(readAhead, file.path);
         if (!content) return std::nullopt;
-        read.signature = content->signature;
+        read.signature = content->signature();
         read.components =
-            splitComponents(content->bytes, componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &read.timeZones);
+            splitComponents(content->bytes(), componentOf(kind_), kind_ == ItemKind::Contact ? nullptr : &read.timeZones);
+        if (content->readAhead) readAhead->giveBack(std::move(content->readAhead));
     }
     for (const std::string& component : read.components) read.bytes += component.size();
     return read;
@@ -171,7 +187,7 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
         readAhead.emplace(std::move(textPaths), static_cast<std::size_t>(kMaxFileBytes), LargeFiles::Unread);
     for (const std::size_t index : changed) {
         FileState& state = (*current)[index];
-        const std::optional<FileComponents> content = read(state, readAhead ? &*readAhead : nullptr);
+        std::optional<FileComponents> content = read(state, readAhead ? &*readAhead : nullptr);
         if (!content) continue;
         // The file read, which may have replaced the one listed.
         state.signature = content->signature;
@@ -199,25 +215,30 @@ std::unique_ptr<FolderCache::Snapshot> FolderCache::snapshot() {
     return snapshot;
 }
 
-std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const FileState& file, const FileComponents& read,
+std::shared_ptr<const FolderCache::FileItems> FolderCache::parse(const FileState& file, FileComponents& read,
                                                                  std::unique_ptr<CalendarReader>& calendar) const {
     if (kind_ != ItemKind::Contact && !calendar) {
         // The system's time zone as it is now, looked up once for the whole search.
         tzset();
         calendar = std::make_unique<CalendarReader>();
     }
-    const std::vector<std::string>& components = read.components;
+    std::vector<std::string>& components = read.components;
     std::vector<std::optional<PimRecord>> parsed(components.size());
     const auto parseRange = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const std::u16string fallback = fallbackIdentity(
-                file.name, i < read.keys.size()
-                               ? QString::fromUtf8(read.keys[i].data(), static_cast<int>(read.keys[i].size()))
-                               : QString::number(i + 1));
+            const auto fallback = [&] {
+                return fallbackIdentity(
+                    file.name, i < read.keys.size()
+                                   ? QString::fromUtf8(read.keys[i].data(), static_cast<int>(read.keys[i].size()))
+                                   : QString::number(i + 1));
+            };
+            // An event or to-do takes its component's text for its own; a card reads it.
             switch (kind_) {
-            case ItemKind::Contact: parsed[i] = readContact(components[i], fallback); break;
-            case ItemKind::Appointment: parsed[i] = calendar->readAppointment(components[i], read.timeZones, fallback); break;
-            case ItemKind::Task: parsed[i] = calendar->readTask(components[i], read.timeZones, fallback); break;
+            case ItemKind::Contact: parsed[i] = readContact(components[i], fallback()); break;
+            case ItemKind::Appointment:
+                parsed[i] = calendar->readAppointment(std::move(components[i]), read.timeZones, fallback);
+                break;
+            case ItemKind::Task: parsed[i] = calendar->readTask(std::move(components[i]), read.timeZones, fallback); break;
             }
         }
     };
@@ -288,7 +309,7 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
         } else {
             // Read again: a file replaced since it was counted gives the items it holds now,
             // each whole, and they are not kept under the count of the one before.
-            const std::optional<FileComponents> content = cache_.read(state, readAhead_.get());
+            std::optional<FileComponents> content = cache_.read(state, readAhead_.get());
             current_ = content ? cache_.parse(state, *content, calendar_) : std::make_shared<FileItems>();
             if (content && offered) cache_.offer(file, content->signature, current_);
         }

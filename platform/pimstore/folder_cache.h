@@ -67,10 +67,12 @@ private:
     std::vector<FileState> listSources() const;
     // The file's components as its reader reads them; null when it cannot be read.
     std::optional<FileComponents> read(const FileState& file, FileReadAhead* readAhead) const;
-    std::shared_ptr<const FileItems> parse(const FileState& file, const FileComponents& read,
+    // Takes the components' texts of an iCalendar file for the records' own.
+    std::shared_ptr<const FileItems> parse(const FileState& file, FileComponents& read,
                                            std::unique_ptr<CalendarReader>& calendar) const;
+    struct FileText;
     // The file standing under the name now, read whole through one descriptor.
-    std::optional<FileContent> readText(FileReadAhead* readAhead, const std::string& path) const;
+    std::optional<FileText> readText(FileReadAhead* readAhead, const std::string& path) const;
     // Keeps a file's items parsed during a search, while there is room, when they were read
     // from the file its count of items came from.
     void offer(std::size_t index, const FileSignature& readFrom, const std::shared_ptr<const FileItems>& items);
