@@ -96,8 +96,12 @@ void FolderCache::setSources(std::vector<std::string> sources) {
 
 std::vector<FolderCache::FileState> FolderCache::listSources() const {
     std::vector<FileState> files;
+    // A file's signature tells whether what was read of it before still holds: with nothing read
+    // before there is nothing to tell, and the file's signature comes from the descriptor that
+    // reads it.
+    const Signatures signatures = files_->empty() ? Signatures::Left : Signatures::Taken;
     for (const std::string& source : sources_) {
-        for (BookFile& book : listSourceFiles(source, kind_)) {
+        for (BookFile& book : listSourceFiles(source, kind_, nullptr, signatures)) {
             FileState state;
             // With several sources the same name may stand in two of them: the whole path
             // keeps every item's identity its own.

@@ -63,8 +63,10 @@ bool beforeAsFolder(const std::string& a, const std::string& b) {
 // that is the folder itself, else by its names from the nearest folder still open.
 class FolderWalk {
 public:
-    FolderWalk(const std::string& root, const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
-        : root_(root), suffixes_(suffixes), passedOver_(passedOver) {}
+    FolderWalk(const std::string& root, const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver,
+               Signatures signatures)
+        : root_(root), suffixes_(suffixes), passedOver_(passedOver),
+          lookAtFiles_(passedOver != nullptr || signatures == Signatures::Taken) {}
 
     // Reads the tree below the folder open at `top`.
     void walk(UniqueFd top);
@@ -117,6 +119,7 @@ private:
     const std::string& root_;
     const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
+    const bool lookAtFiles_;  // a regular file's status is asked for, not taken from its entry
     std::vector<Level> levels_;
     std::size_t openLevels_ = 0;  // levels below the top whose stream is open
     // Every folder entered so far. One reached again through a link is passed over: a link
@@ -208,9 +211,11 @@ void FolderWalk::readEntries(Level& level) {
         }
         if (!wanted) continue;
         // A file replaced by something else since the folder was read is no regular file either.
-        if (kind == Kind::File && !haveInfo) kind = fstatat(folder, name, &info, 0) != 0 ? Kind::Missing
-                                                    : S_ISREG(info.st_mode)            ? Kind::File
-                                                                                       : Kind::Other;
+        // Unlooked at, it is found out when it is opened: only a regular file opens.
+        if (kind == Kind::File && !haveInfo && lookAtFiles_)
+            kind = fstatat(folder, name, &info, 0) != 0 ? Kind::Missing
+                   : S_ISREG(info.st_mode)            ? Kind::File
+                                                      : Kind::Other;
         if (kind != Kind::File) {
             passOver(prefix + name, PassOverReason::NotRegularFile);
             continue;
@@ -218,7 +223,7 @@ void FolderWalk::readEntries(Level& level) {
         // Only asked when reported: the store finds out when it opens the file.
         if (passedOver_ != nullptr && faccessat(folder, name, R_OK, 0) != 0)
             passOver(prefix + name, PassOverReason::UnreadableFile);
-        files.push_back(FolderFile{prefix + name, signatureOf(info)});
+        files.push_back(FolderFile{prefix + name, haveInfo || lookAtFiles_ ? signatureOf(info) : FileSignature{}});
     }
     std::sort(level.subfolders.begin(), level.subfolders.end(), beforeAsFolder);
 }
@@ -275,8 +280,8 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
 }
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
-                                        std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(folder, suffixes, passedOver);
+                                        std::vector<PassedOver>* passedOver, Signatures signatures) {
+    FolderWalk walk(folder, suffixes, passedOver, signatures);
     UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid()) {
         // A folder that is not there is an empty one, not a fault.

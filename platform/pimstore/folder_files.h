@@ -56,9 +56,14 @@ constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
 // the same with or without it.
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::string& suffix,
                                         std::vector<PassedOver>* passedOver = nullptr);
-// The same for the files whose names end with any of the suffixes.
+// The same for the files whose names end with any of the suffixes. Without signatures, a file
+// the folder's entry tells is a regular one is taken as one without asking for its status
+// (one call a file saved), and its signature is left empty; with passedOver, every one is
+// looked at.
+enum class Signatures { Taken, Left };
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
-                                        std::vector<PassedOver>* passedOver = nullptr);
+                                        std::vector<PassedOver>* passedOver = nullptr,
+                                        Signatures signatures = Signatures::Taken);
 
 // A file's whole content, with the signature of the very file it was read from.
 struct FileContent {

@@ -25,7 +25,8 @@ bool isDatabaseName(std::string_view name) {
     return false;
 }
 
-std::vector<BookFile> listSourceFiles(const std::string& source, ItemKind kind, std::vector<PassedOver>* passedOver) {
+std::vector<BookFile> listSourceFiles(const std::string& source, ItemKind kind, std::vector<PassedOver>* passedOver,
+                                      Signatures signatures) {
     std::vector<BookFile> books;
     if (source.empty()) return books;
     struct stat info;
@@ -41,9 +42,14 @@ std::vector<BookFile> listSourceFiles(const std::string& source, ItemKind kind, 
     }
     std::vector<std::string> suffixes{textSuffix(kind)};
     suffixes.insert(suffixes.end(), std::begin(kDatabaseSuffixes), std::end(kDatabaseSuffixes));
-    for (FolderFile& file : listFolderFiles(source, suffixes, passedOver)) {
+    for (FolderFile& file : listFolderFiles(source, suffixes, passedOver, signatures)) {
         const bool database = isDatabaseName(file.name);
-        books.push_back(BookFile{source + "/" + file.name, std::move(file.name), file.signature, database});
+        std::string path = source + "/" + file.name;
+        // A database is read by SQLite, not through a descriptor of the store's own that would
+        // tell its status as it is read: its signature comes from the listing.
+        if (database && file.signature == FileSignature{} && stat(path.c_str(), &info) == 0)
+            file.signature = signatureOf(info);
+        books.push_back(BookFile{std::move(path), std::move(file.name), file.signature, database});
     }
     return books;
 }

@@ -26,8 +26,11 @@ bool isDatabaseName(std::string_view name);
 // Every book file of a source, in the folder walk's order (a folder) or alone (a file). A
 // source that does not exist holds nothing. What the walk passes over goes to passedOver
 // when it is given; a source that is a file but no regular one is told with an empty name.
+// With Signatures::Left the files of text in a folder come without their signatures (see
+// listFolderFiles); databases always have theirs.
 std::vector<BookFile> listSourceFiles(const std::string& source, ItemKind kind,
-                                      std::vector<PassedOver>* passedOver = nullptr);
+                                      std::vector<PassedOver>* passedOver = nullptr,
+                                      Signatures signatures = Signatures::Taken);
 
 // The status of a database's -wal file beside it, which changes when its program saves; all
 // zero when there is none.
