@@ -14,10 +14,9 @@
 
 namespace platform::linux_host {
 
-// An empty descriptor when path (of any length) is not a regular file or cannot be opened;
-// errno then says why. The file's status, read to tell its type, goes to *info when given.
-inline UniqueFd openRegularFile(const std::string& path, struct stat* info = nullptr) {
-    UniqueFd fd = openPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// The descriptor when it is open on a regular file, else an empty one (errno says why); the
+// file's status, read to tell its type, goes to *info when given.
+inline UniqueFd keepIfRegular(UniqueFd fd, struct stat* info) {
     if (!fd.valid()) return {};
     struct stat own {};
     if (info == nullptr) info = &own;
@@ -27,6 +26,18 @@ inline UniqueFd openRegularFile(const std::string& path, struct stat* info = nul
         return {};
     }
     return fd;
+}
+
+// An empty descriptor when path (of any length) is not a regular file or cannot be opened;
+// errno then says why. The file's status, read to tell its type, goes to *info when given.
+inline UniqueFd openRegularFile(const std::string& path, struct stat* info = nullptr) {
+    return keepIfRegular(openPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), info);
+}
+
+// The same for a name (shorter than PATH_MAX) in the folder open at folder: a path the
+// system need not look up from the root again for every file of the folder.
+inline UniqueFd openRegularFileAt(int folder, const char* name, struct stat* info = nullptr) {
+    return keepIfRegular(UniqueFd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)), info);
 }
 
 }  // namespace platform::linux_host

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 #include "platform/linux/disk_wait.h"
@@ -32,6 +33,11 @@ constexpr std::size_t kMostSpareCapacity = 64 * 1024;
 
 void emptyIfLarge(ReadAheadFile& file) {
     if (file.bytes.capacity() > kMostSpareCapacity) ReadBuffer().swap(file.bytes);
+}
+
+linux_host::UniqueFd openFolder(const std::string& folder) {
+    if (folder.empty() || folder.size() >= PATH_MAX) return {};
+    return linux_host::UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 }  // namespace
@@ -86,14 +92,14 @@ bool PackedPaths::equals(std::size_t i, const std::string& path) const {
 void PackedPaths::copyTo(std::size_t i, std::string& out) const { out.assign(front_).append(rest(i)); }
 
 FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit, LargeFiles large)
-    : paths_(paths), large_(large), limit_(limit) {
+    : paths_(paths), frontFolder_(openFolder(paths_.front())), large_(large), limit_(limit) {
     std::lock_guard lock(mutex_);
     if (paths_.size() > 0) addReader();
 }
 
 FileReadAhead::FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt,
                              std::size_t limit, LargeFiles large)
-    : paths_(count, pathAt), large_(large), limit_(limit) {
+    : paths_(count, pathAt), frontFolder_(openFolder(paths_.front())), large_(large), limit_(limit) {
     std::lock_guard lock(mutex_);
     if (paths_.size() > 0) addReader();
 }
@@ -105,6 +111,13 @@ FileReadAhead::~FileReadAhead() {
     }
     readersWake_.notify_all();
     for (std::thread& reader : readers_) reader.join();
+}
+
+linux_host::UniqueFd FileReadAhead::open(const std::string& path, struct stat& info) const {
+    const std::size_t folder = paths_.front().size();
+    if (frontFolder_.valid() && path.size() - folder < PATH_MAX)
+        return linux_host::openRegularFileAt(frontFolder_.get(), path.c_str() + folder, &info);
+    return linux_host::openRegularFile(path, &info);
 }
 
 void FileReadAhead::addReader() { readers_.emplace_back(&FileReadAhead::readOnThread, this); }
@@ -146,7 +159,7 @@ void FileReadAhead::readOnThread() {
         const linux_host::DiskWaitTimer timer;
         paths_.copyTo(index, file->path);
         file->opened = false;
-        const linux_host::UniqueFd fd = linux_host::openRegularFile(file->path, &file->info);
+        const linux_host::UniqueFd fd = open(file->path, file->info);
         std::size_t wanted = 0;
         if (fd.valid()) {
             file->opened = true;

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/unique_fd.h"
+
 namespace platform {
 
 // Reads from fd until wanted bytes are in buffer, the file ends or a read fails; returns the
@@ -53,6 +55,8 @@ public:
     std::size_t size() const { return ends_.size(); }
     bool equals(std::size_t i, const std::string& path) const;
     void copyTo(std::size_t i, std::string& out) const;
+    // What every path begins with, up to and with its last "/"; empty when they share no folder.
+    const std::string& front() const { return front_; }
 
 private:
     std::string_view rest(std::size_t i) const {
@@ -117,8 +121,13 @@ private:
     std::size_t readRun() const;
     bool takerMayGo() const;
 
+    // Opens path, one of the paths, as a regular file: by its name in their folder when it is open.
+    linux_host::UniqueFd open(const std::string& path, struct stat& info) const;
+
     // Set before any reader starts and never changed: every thread reads them without the lock.
     const PackedPaths paths_;
+    // The folder the paths share, open, so that each file is opened by its name in it.
+    const linux_host::UniqueFd frontFolder_;
     const LargeFiles large_;
     // Changed by the taker at any time and read by the readers for each file they open: an
     // atomic, as a file read to the old limit is still right, only shorter.
