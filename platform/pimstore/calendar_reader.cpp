@@ -19,6 +19,15 @@ std::u16string fromUtf8(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
+// A TEXT value as written (trimmed, still escaped) as the store's text: one with neither an
+// escape nor a byte past ASCII is its own text, widened; any other is unescaped and decoded.
+std::u16string textOf(std::string_view value) {
+    for (const char c : value) {
+        if (c == '\\' || static_cast<unsigned char>(c) >= 0x80) return fromUtf8(unescapeText(value));
+    }
+    return std::u16string(value.begin(), value.end());
+}
+
 // A date or date-time property: its time as written and the zone it names.
 struct TimeProperty {
     WrittenTime time;
@@ -34,9 +43,10 @@ std::optional<TimeProperty> readTime(const ContentLine& line) {
 }  // namespace
 
 // What the store maps from a component; the first of each property counts.
+// The texts are views of their values as written, decoded only once the record is made.
 struct CalendarReader::Fields {
-    std::string uid;
-    std::optional<std::string> summary, location, description;
+    std::string_view uid;
+    std::optional<std::string_view> summary, location, description;
     std::string categories;
     std::optional<TimeProperty> start, end, due;
     std::optional<Duration> duration;
@@ -53,12 +63,17 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
     };
     forEachProperty(component, unfolded_, [&](const ContentLine& line) {
         const std::string_view name = line.name;
+        // Only names as long as one of those below can be one of them.
+        switch (name.size()) {
+        case 3: case 5: case 7: case 8: case 10: case 11: break;
+        default: return;
+        }
         if (nameIs(name, "SUMMARY")) {
-            if (first(0)) fields.summary = unescapeText(trimmedValue(line.value));
+            if (first(0)) fields.summary = trimmedValue(line.value);
         } else if (nameIs(name, "LOCATION")) {
-            if (first(1)) fields.location = unescapeText(trimmedValue(line.value));
+            if (first(1)) fields.location = trimmedValue(line.value);
         } else if (nameIs(name, "DESCRIPTION")) {
-            if (first(2)) fields.description = unescapeText(trimmedValue(line.value));
+            if (first(2)) fields.description = trimmedValue(line.value);
         } else if (nameIs(name, "CATEGORIES")) {
             appendTextList(line.value, fields.categories);
         } else if (nameIs(name, "DTSTART")) {
@@ -70,7 +85,8 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
         } else if (nameIs(name, "DURATION")) {
             if (first(6)) fields.duration = parseDuration(line.value);
         } else if (nameIs(name, "UID")) {
-            if (fields.uid.empty()) fields.uid = unescapeText(trimmedValue(line.value));
+            // Unescaping leaves a value empty only when it is.
+            if (fields.uid.empty()) fields.uid = trimmedValue(line.value);
         }
     });
     zones_.useFileZones(timeZones);
@@ -92,14 +108,14 @@ std::optional<PimRecord> CalendarReader::readAppointment(std::string&& component
     const Fields read = this->read(component, timeZones);
     const Fields* fields = &read;
     PimRecord record;
-    record.identity = fields->uid.empty() ? fallbackIdentity() : fromUtf8(fields->uid);
+    record.identity = fields->uid.empty() ? fallbackIdentity() : textOf(fields->uid);
     record.texts.resize(kAppointmentPropertyCount);
-    auto set = [&](AppointmentProperty property, const std::optional<std::string>& text) {
-        if (text) record.texts[static_cast<int>(property)] = fromUtf8(*text);
+    auto set = [&](AppointmentProperty property, const std::optional<std::string_view>& text) {
+        if (text) record.texts[static_cast<int>(property)] = textOf(*text);
     };
     set(AppointmentProperty::Subject, fields->summary);
     set(AppointmentProperty::Location, fields->location);
-    set(AppointmentProperty::Categories, fields->categories);
+    record.texts[static_cast<int>(AppointmentProperty::Categories)] = fromUtf8(fields->categories);
     set(AppointmentProperty::Body, fields->description);
 
     const std::optional<TimeProperty>& start = fields->start;
@@ -122,10 +138,10 @@ std::optional<PimRecord> CalendarReader::readTask(std::string&& component, const
     const Fields read = this->read(component, timeZones);
     const Fields* fields = &read;
     PimRecord record;
-    record.identity = fields->uid.empty() ? fallbackIdentity() : fromUtf8(fields->uid);
+    record.identity = fields->uid.empty() ? fallbackIdentity() : textOf(fields->uid);
     record.texts.resize(kTaskPropertyCount);
-    if (fields->summary) record.texts[static_cast<int>(TaskProperty::Subject)] = fromUtf8(*fields->summary);
-    if (fields->description) record.texts[static_cast<int>(TaskProperty::Body)] = fromUtf8(*fields->description);
+    if (fields->summary) record.texts[static_cast<int>(TaskProperty::Subject)] = textOf(*fields->summary);
+    if (fields->description) record.texts[static_cast<int>(TaskProperty::Body)] = textOf(*fields->description);
     if (fields->start) record.hasFirstDate = zones_.toStoreDate(fields->start->time, fields->start->tzid, record.firstDate);
     if (fields->due) record.hasSecondDate = zones_.toStoreDate(fields->due->time, fields->due->tzid, record.secondDate);
     record.source = std::move(component);

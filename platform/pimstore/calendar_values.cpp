@@ -23,6 +23,9 @@ std::optional<int> digits(std::string_view text) {
 // Where a property's name ends and its parameters begin: a ':' inside a quoted parameter
 // value is not the value's start.
 std::size_t valueColon(std::string_view line) {
+    // As a rule no quote comes before the first colon, which is then the value's.
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || line.substr(0, colon).find('"') == std::string_view::npos) return colon;
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"') quoted = !quoted;
@@ -37,19 +40,15 @@ bool isMarker(std::string_view name, std::string_view value, std::string_view ve
 
 }  // namespace
 
-bool nameIs(std::string_view name, std::string_view expected) {
-    if (name.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (linux_host::upperAscii(name[i]) != expected[i]) return false;
-    }
-    return true;
-}
-
 void forEachProperty(std::string_view component, std::string& unfolded,
                      const std::function<void(const ContentLine&)>& visit) {
     // Folding is rare: the component is copied only when a line continues on the next.
     std::string_view text = component;
-    if (component.find("\n ") != std::string_view::npos || component.find("\n\t") != std::string_view::npos) {
+    bool folded = false;
+    for (std::size_t end = component.find('\n'); end != std::string_view::npos && !folded;
+         end = component.find('\n', end + 1))
+        folded = end + 1 < component.size() && (component[end + 1] == ' ' || component[end + 1] == '\t');
+    if (folded) {
         unfolded.clear();
         unfolded.reserve(component.size());
         for (std::size_t i = 0; i < component.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/ascii_text.h"
+
 namespace platform::pimstore {
 
 // One property of the component as written: its name without a group, the raw text of its
@@ -26,7 +28,14 @@ struct ContentLine {
 void forEachProperty(std::string_view component, std::string& unfolded,
                      const std::function<void(const ContentLine&)>& visit);
 
-bool nameIs(std::string_view name, std::string_view expected);
+// Whether name is expected (written in capitals) but for the case of its ASCII letters.
+inline bool nameIs(std::string_view name, std::string_view expected) {
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (linux_host::upperAscii(name[i]) != expected[i]) return false;
+    }
+    return true;
+}
 
 // The value of parameter `name` ("TZID"), or what its quotes hold; empty when it is not there.
 std::string_view parameterValue(std::string_view parameters, std::string_view name);

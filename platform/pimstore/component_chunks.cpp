@@ -14,6 +14,8 @@ std::string_view trimmedLine(std::string_view line) {
 }
 
 bool isMarker(std::string_view line, std::string_view verb, std::string_view name) {
+    // Most lines are told apart by their first letter, before anything is trimmed.
+    if (line.empty() || linux_host::lowerAscii(line.front()) != linux_host::lowerAscii(verb.front())) return false;
     line = trimmedLine(line);
     if (line.size() != verb.size() + 1 + name.size()) return false;
     return linux_host::equalsIgnoringCase(line.substr(0, verb.size()), verb) && line[verb.size()] == ':' &&
