@@ -20,8 +20,11 @@ struct Store {
     FolderCache tasks{ItemKind::Task};
 };
 
+// The store lasts as long as the process, and is not taken apart at its end: it holds memory
+// and nothing else, and freeing every item kept, one by one, as the process exits would cost
+// nearly a tenth of what the search that read them cost.
 Store& store() {
-    static Store instance;
+    static Store& instance = *new Store;
     return instance;
 }
 
