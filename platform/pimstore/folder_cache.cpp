@@ -101,7 +101,9 @@ std::vector<FolderCache::FileState> FolderCache::listSources() const {
     // reads it.
     const Signatures signatures = files_->empty() ? Signatures::Left : Signatures::Taken;
     for (const std::string& source : sources_) {
-        for (BookFile& book : listSourceFiles(source, kind_, nullptr, signatures)) {
+        std::vector<BookFile> books = listSourceFiles(source, kind_, nullptr, signatures);
+        files.reserve(files.size() + books.size());
+        for (BookFile& book : books) {
             FileState state;
             // With several sources the same name may stand in two of them: the whole path
             // keeps every item's identity its own.

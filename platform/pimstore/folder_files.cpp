@@ -38,6 +38,42 @@ Identity identityOf(const struct stat& info) {
 
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
+// The files' places sorted by the byte order of their names. The names of a folder's files
+// mostly begin alike: each is first known by the eight bytes after what they all begin with
+// (a missing byte as 0, before every byte a name holds), and only names alike there are
+// compared whole.
+std::vector<uint32_t> byteOrder(const std::vector<FolderFile>& files) {
+    std::size_t shared = files.empty() ? 0 : files.front().name.size();
+    for (const FolderFile& file : files) {
+        const std::size_t most = std::min(shared, file.name.size());
+        shared = std::mismatch(file.name.begin(), file.name.begin() + static_cast<std::ptrdiff_t>(most),
+                               files.front().name.begin())
+                     .first -
+                 file.name.begin();
+    }
+    struct Keyed {
+        uint64_t key;
+        uint32_t place;
+    };
+    std::vector<Keyed> keyed(files.size());
+    for (uint32_t place = 0; place < files.size(); ++place) {
+        const std::string& name = files[place].name;
+        uint64_t key = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::size_t at = shared + i;
+            key = key << 8 | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
+        }
+        keyed[place] = Keyed{key, place};
+    }
+    std::sort(keyed.begin(), keyed.end(), [&files](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return files[a.place].name < files[b.place].name;
+    });
+    std::vector<uint32_t> order(files.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].place;
+    return order;
+}
+
 // Subfolders are walked in the byte order of the paths they give: a name sorts as if it ended
 // with "/", so "a-b/" (0x2D) comes before "a/" (0x2F), as the files' paths below them do.
 bool beforeAsFolder(const std::string& a, const std::string& b) {
@@ -290,9 +326,11 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::ve
     }
     walk.walk(std::move(descriptor));
     // Byte order of the whole relative path, whatever order the file system gave.
-    std::sort(walk.files.begin(), walk.files.end(),
-              [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-    return std::move(walk.files);
+    const std::vector<uint32_t> order = byteOrder(walk.files);
+    std::vector<FolderFile> sorted;
+    sorted.reserve(order.size());
+    for (const uint32_t place : order) sorted.push_back(std::move(walk.files[place]));
+    return sorted;
 }
 
 std::optional<FileContent> readWholeFile(const std::string& path, int64_t maxBytes) {

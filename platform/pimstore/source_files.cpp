@@ -42,7 +42,9 @@ std::vector<BookFile> listSourceFiles(const std::string& source, ItemKind kind, 
     }
     std::vector<std::string> suffixes{textSuffix(kind)};
     suffixes.insert(suffixes.end(), std::begin(kDatabaseSuffixes), std::end(kDatabaseSuffixes));
-    for (FolderFile& file : listFolderFiles(source, suffixes, passedOver, signatures)) {
+    std::vector<FolderFile> files = listFolderFiles(source, suffixes, passedOver, signatures);
+    books.reserve(files.size());
+    for (FolderFile& file : files) {
         const bool database = isDatabaseName(file.name);
         std::string path = source + "/" + file.name;
         // A database is read by SQLite, not through a descriptor of the store's own that would

@@ -87,6 +87,33 @@ TEST_F(NestedFoldersTest, CardsAtAnyDepthAndInAnyCaseAreFoundInTheByteOrderOfThe
                                                          row("personal/deep/er/card.Vcf"), row("work/CARD.VCF")}));
 }
 
+TEST_F(NestedFoldersTest, NamesThatBeginAlikeAreListedInByteOrderWithOrWithoutTheirStatus) {
+    // Each list in byte order, worked out by hand; the files are made in reverse.
+    const std::vector<std::vector<std::string>> cases = {
+        // All alike for their first six bytes; they differ in the eight after, or only past them.
+        {"event-00001.vcf", "event-000010.vcf", "event-000010.vcf.vcf", "event-000010000000-a.vcf",
+         "event-000010000000-b.vcf", "event-00009.vcf", "event-1.vcf", "event-1.vcf.vcf"},
+        // Nothing shared: a byte past ASCII (é is C3 A9) after every ASCII byte, capitals before
+        // small letters, "-" and "/" before the digits.
+        {"B.vcf", "a-b.vcf", "a/x.vcf", "a0.vcf", "same-long-prefix-1-a.vcf", "same-long-prefix-1-b.vcf",
+         "zeta.vcf", "\xC3\xA9t\xC3\xA9.vcf", "\xC3\xA9t\xC3\xA9s.vcf"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string folder = "list" + std::to_string(i);
+        for (auto name = cases[i].rbegin(); name != cases[i].rend(); ++name)
+            tree.file(folder + "/" + *name, labelledCard("Order"));
+        const std::vector<std::string> suffixes{".vcf"};
+        std::vector<PassedOver> passedOver;
+        EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath(folder), suffixes)), cases[i]);
+        EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath(folder), suffixes, nullptr,
+                                          platform::pimstore::Signatures::Left)),
+                  cases[i]);
+        EXPECT_EQ(namesOf(listFolderFiles(tree.hostPath(folder), suffixes, &passedOver,
+                                          platform::pimstore::Signatures::Left)),
+                  cases[i]);
+    }
+}
+
 TEST_F(NestedFoldersTest, EventsAndTasksAreFoundInOneSubfolderPerCalendar) {
     const auto event = [](const std::string& summary) {
         return calendar("BEGIN:VEVENT\r\nUID:" + summary + "\r\nSUMMARY:" + summary +
