@@ -45,6 +45,8 @@ void searchAppointments(char16_t* query) {
     walkPimFolder(platform::olFolderCalendar, [&](int position, platform::IPOutlookItem& item) {
         const platform::IAppointment* appointment = item.asAppointment();
         if (appointment == nullptr) return true;
+        // The dates are read only for an item whose texts hold the query.
+        if (!textMatches(*appointment, query, foldCase, text)) return true;
         platform::DATE startDate = 0;
         platform::DATE endDate = 0;
         const bool startGiven = appointment->get_Start(startDate);
@@ -53,8 +55,7 @@ void searchAppointments(char16_t* query) {
         platform::SYSTEMTIME end{};
         const bool hasStart = storeDateFields(startGiven, startDate, start);
         const bool hasEnd = storeDateFields(endGiven, endDate, end);
-        if (!textMatches(*appointment, query, foldCase, text) || !startPasses(hasStart ? &start : nullptr))
-            return true;
+        if (!startPasses(hasStart ? &start : nullptr)) return true;
 
         AppointmentHit& hit = appointmentHits[appointmentHitCount++];
         appointment->getText(AppointmentProperty::Subject, text);
