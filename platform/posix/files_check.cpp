@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/filesystem.h"
 #include "platform/linux/folder_tree_walk.h"
@@ -12,7 +11,6 @@ namespace platform {
 
 namespace {
 
-using linux_host::EntryKind;
 using linux_host::WalkEntry;
 
 // The units of a host name's device form.
