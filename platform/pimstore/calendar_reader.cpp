@@ -111,7 +111,7 @@ std::optional<PimRecord> CalendarReader::readAppointment(std::string&& component
     record.identity = fields->uid.empty() ? fallbackIdentity() : textOf(fields->uid);
     record.texts.resize(kAppointmentPropertyCount);
     auto set = [&](AppointmentProperty property, const std::optional<std::string_view>& text) {
-        if (text) record.texts[static_cast<int>(property)] = textOf(*text);
+        if (text) record.texts[static_cast<std::size_t>(property)] = textOf(*text);
     };
     set(AppointmentProperty::Subject, fields->summary);
     set(AppointmentProperty::Location, fields->location);
