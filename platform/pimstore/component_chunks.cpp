@@ -84,7 +84,7 @@ std::vector<std::string> splitComponents(std::string_view data, std::string_view
             if (isMarker(line, "BEGIN", name)) {
                 depth = 1;
                 if (current.capacity() == 0)
-                    current.reserve(std::min<std::size_t>(data.data() + data.size() - line.data(), kMostReserved) +
+                    current.reserve(std::min(data.size() - static_cast<std::size_t>(line.data() - data.data()), kMostReserved) +
                                     endLine.size() + 2);
                 appendLine(current, line);
             } else if (timeZones != nullptr) {
