@@ -50,6 +50,49 @@ bool beforeAsPath(const Entry& a, const Entry& b) {
 
 bool beforeByName(const Entry& a, const Entry& b) { return a.name < b.name; }
 
+// The entries sorted as `before` orders them. A folder's names mostly begin alike: each entry is
+// first known by the eight bytes after what the names share, of the name as it sorts (with the
+// "/" a folder's name ends with when paths are compared, then bytes of 0, before every byte a
+// name holds), and only entries alike there are compared by `before`.
+void sortEntries(std::vector<Entry>& entries, bool asPaths) {
+    if (entries.size() < 2) return;
+    std::size_t shared = entries.front().name.size();
+    for (const Entry& entry : entries) {
+        const std::size_t most = std::min(shared, entry.name.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(entry.name.begin(), entry.name.begin() + static_cast<std::ptrdiff_t>(most),
+                          entries.front().name.begin())
+                .first -
+            entry.name.begin());
+    }
+    struct Keyed {
+        uint64_t key;
+        uint32_t place;
+    };
+    std::vector<Keyed> keyed(entries.size());
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        const std::string& name = entries[place].name;
+        const bool slash = asPaths && entries[place].kind == EntryKind::Folder;
+        uint64_t key = 0;
+        for (std::size_t at = shared; at < shared + 8; ++at) {
+            const unsigned byte = at < name.size()             ? static_cast<unsigned char>(name[at])
+                                  : at == name.size() && slash ? static_cast<unsigned>('/')
+                                                               : 0u;
+            key = key << 8 | byte;
+        }
+        keyed[place] = Keyed{key, static_cast<uint32_t>(place)};
+    }
+    const auto before = asPaths ? beforeAsPath : beforeByName;
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return before(entries[a.place], entries[b.place]);
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed& each : keyed) sorted.push_back(std::move(entries[each.place]));
+    entries = std::move(sorted);
+}
+
 class TreeWalk {
 public:
     TreeWalk(const FolderWalkRules& rules, FolderTreeVisitor& visitor) : rules_(rules), visitor_(visitor) {}
@@ -183,8 +226,7 @@ void TreeWalk::readEntries(Level& level) {
         if (name[0] == '.' && (rules_.hiddenLeftOut || name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         level.entries.push_back(Entry{name, kindOf(folder, name, entry->d_type)});
     }
-    std::sort(level.entries.begin(), level.entries.end(),
-              rules_.order == FolderWalkRules::Order::ByPath ? beforeAsPath : beforeByName);
+    sortEntries(level.entries, rules_.order == FolderWalkRules::Order::ByPath);
 }
 
 void TreeWalk::leaveDeepest() {
