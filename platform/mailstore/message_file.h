@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mailstore/entry_ids.h"
+#include "platform/mailstore/mbox_message_facts.h"
 #include "platform/readahead/file_read_ahead.h"
 #include "platform/time.h"
 
@@ -80,7 +81,10 @@ private:
     char* reserve(std::size_t size);
     const LoadedFile* read(const std::string& path, std::size_t limit);
     const LoadedFile* loadedAs(const struct stat& info, const char* data, std::size_t size, std::size_t limit);
-    const LoadedFile* readMbox(const std::string& path, MboxPosition& position, std::size_t limit);
+    // The message found again in the file; or, with listed (what its listing found at position,
+    // whose length is then trusted), read there if it still starts as it did.
+    const LoadedFile* readMbox(const std::string& path, MboxPosition& position, std::size_t limit,
+                               const MboxMessageFacts* listed = nullptr);
     void letGoOfHeldFile();
 
     std::unique_ptr<char[]> data_;
