@@ -19,8 +19,9 @@ namespace platform::mailstore {
 // A file larger than this is read only this far; the rest stays on disk.
 constexpr std::size_t kMessageFileLimit = 256 * 1024;
 // While a search has asked for no body, the files of a folder are read ahead only this far:
-// far enough for the header of nearly any message (a longer one is read again in full).
-constexpr std::size_t kMessageHeaderReadLimit = 16 * 1024;
+// far enough for the header of most messages (1 - 4 KB; a longer one is read again in full),
+// so that the copy out of the page cache is no larger than the header needs.
+constexpr std::size_t kMessageHeaderReadLimit = 4 * 1024;
 
 struct LoadedFile {
     uint64_t generation = 0;   // different for every load; 0 means nothing loaded
