@@ -9,7 +9,6 @@
 #include "platform/mailstore/mbox_contents_table.h"
 #include "platform/mailstore/message_file.h"
 #include "platform/mailtext/body_stream.h"
-#include "platform/mailtext/header_block.h"
 #include "platform/mailtext/header_fields.h"
 #include "platform/mailtext/message_headers.h"
 #include "platform/mailtext/plain_headers.h"
@@ -18,14 +17,13 @@
 namespace platform::mailstore {
 
 // What a message's bytes say is read by the message readers.
-using mailtext::headerBlockSize;
 using mailtext::HeaderFields;
 using mailtext::MessageHeaders;
 using mailtext::MessageStart;
 using mailtext::openBodyStream;
 using mailtext::readMessageHeadersFully;
 using mailtext::readPlainHeaders;
-using mailtext::scanHeaderFields;
+using mailtext::scanLeadingHeader;
 using mailtext::Recipient;
 using mailtext::utf16FromUtf8;
 
@@ -294,9 +292,9 @@ Message* Message::open(const MessageStores& stores, const EntryTarget& listed,
 }
 
 Message* Message::fromHeader(const LoadedFile& file, const EntryTarget& target, uint32_t flags) {
-    const std::size_t headerSize = headerBlockSize(file.bytes);
+    std::size_t headerSize = 0;
+    const HeaderFields fields = scanLeadingHeader(file.bytes, headerSize);
     const std::string_view block = file.bytes.substr(0, headerSize);
-    const HeaderFields fields = scanHeaderFields(block);
     MessageHeaders headers;  // moved from as the properties are made
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 

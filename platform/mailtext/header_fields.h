@@ -23,6 +23,10 @@ struct HeaderFields {
 // Scans a header block (as headerExtent finds it, its blank line included when it has one).
 HeaderFields scanHeaderFields(std::string_view block);
 
+// The same for the header at the start of a message's bytes, whose size (headerBlockSize)
+// headerSize receives.
+HeaderFields scanLeadingHeader(std::string_view bytes, std::size_t& headerSize);
+
 // The text without the blanks (spaces and tabs) at its ends.
 std::string_view trimmed(std::string_view text);
 
