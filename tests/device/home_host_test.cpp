@@ -2,7 +2,10 @@
 // what a start that finds nothing says, and the desktop entry that starts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -137,6 +140,78 @@ TEST(HomeHostTest, EveryMailProgramsStoreIsSearchedAndTheCheckNamesEachByItsProg
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find("  2 messages in the five folders of every store\n"), std::string::npos) << check.out;
+}
+
+// Every entry below the folder, with its kind, size and last change, links not followed.
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0) continue;
+        entries.push_back(entry.path().string() + " " + std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
+                          " " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A store that mbsync names inside ~/Mail is read once, within the folder of stores; a folder
+// a configuration names that is not there is told, and the check still passes. The home is
+// only read: nothing in it is made, changed or removed.
+TEST(HomeHostTest, TheCheckReadsEachStoreOnceTellsAMissingConfiguredFolderAndWritesNothing) {
+    FixtureTree tree;
+    tree.file(".mbsyncrc", "MaildirStore work\nPath ~/Mail/work/\nInbox ~/Mail/work/INBOX\nSubFolders Verbatim\n");
+    tree.file(".config/khard/khard.conf", "[addressbooks]\n[[gone]]\npath = ~/books/gone\n");
+    tree.file("Mail/work/INBOX/cur/1.host:2,S", "From: ann@example.com\nSubject: Ferry at noon\n"
+                                                 "Date: Mon, 1 Jan 2024 10:00:00 +0000\n\nSee you.\n");
+    tree.folder("Mail/work/INBOX/new");
+    const std::vector<std::string> before = entriesOf(tree.root());
+
+    const HostRun check = runHost({"--home", tree.root(), "--check"}, "");
+    EXPECT_EQ(check.exitStatus, 0) << check.err;
+    EXPECT_TRUE(check.out.starts_with("home: " + tree.root() + "\nfound:\n"
+                                      "  home folders: mail ~/Mail (one Maildir per folder, 1 message) [also named by mbsync]\n"
+                                      "looked at, nothing found:\n"))
+        << check.out;
+    EXPECT_NE(check.out.find("\n  khard: ~/books/gone (no such folder (named in ~/.config/khard/khard.conf))\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("\n  1 message in the five folders of every store\n"), std::string::npos) << check.out;
+
+    const HostRun run = runHost({"--home", tree.root(), "--script", "-"}, search(kEmail, "ferry at"));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::size_t rows = 0;
+    for (std::size_t at = run.out.find("Ferry at noon"); at != std::string::npos; at = run.out.find("Ferry at noon", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 1u) << run.out;
+
+    EXPECT_EQ(entriesOf(tree.root()), before);
+}
+
+// The same for mail: a Maildir folder or an mbox file that cannot be read is named, never a
+// silent "0 messages".
+TEST(HomeHostTest, AMailFolderThatCannotBeReadIsNamedWithItsReason) {
+    FixtureTree tree;
+    tree.file("mail/Work/cur/1.host:2,S", "From: ann@example.com\nSubject: Ferry times\n\nSee you.\n");
+    tree.file("mail/Work/new/.keep", "");
+    tree.file("mail/Box/Inbox", "From - Mon Jan  1 00:00:00 2024\nFrom: bea@example.com\nSubject: Ferry fares\n\nHi.\n");
+    ASSERT_EQ(chmod(tree.hostPath("mail/Work/cur").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.hostPath("mail/Box/Inbox").c_str(), 0), 0);
+    GuardOptions options;
+    options.withoutPrivileges = true;
+    const GuardedRun check = runGuardedHost({"--mail", tree.hostPath("mail"), "--check"}, options);
+    EXPECT_NE(check.out.find("    Inbox: Box/Inbox, 0 messages\n    passed over: Box/Inbox (cannot be read: Permission denied)\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("    Inbox: Work/, 0 messages\n    passed over: Work/cur/ (cannot be read: Permission denied)\n"), std::string::npos) << check.out;
+
+    options.input = search(kEmail, "ferry") + search(kEmail, "ferry");
+    const GuardedRun run = runGuardedHost({"--mail", tree.hostPath("mail"), "--script", "-"}, options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // Once each, though two searches met them.
+    EXPECT_EQ(run.err, "quarrix: cannot read " + tree.hostPath("mail/Box/Inbox") + ": Permission denied\n"
+                       "quarrix: cannot read " + tree.hostPath("mail/Work/cur") + ": Permission denied\n");
 }
 
 TEST(HomeHostTest, TheDesktopEntryStartsTheHomeDevice) {
