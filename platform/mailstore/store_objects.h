@@ -112,8 +112,8 @@ private:
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
     std::shared_ptr<MaildirWatch> watch_;  // the one its listing began
-    // Last: it reads the messages' files until it is gone. Shared only with the loads that take from it
-    // while it is lent, on this thread.
+    // Last: it reads the messages' files until it is gone. Shared only with the loads that take
+    // from it while it is lent, on this thread.
     std::shared_ptr<FileReadAhead> readAhead_;
 };
 
