@@ -135,6 +135,15 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string_view unfoldedValue(std::string_view raw, std::string& room) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
+    while (!raw.empty() && blank(raw.back())) raw.remove_suffix(1);
+    if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) return raw;
+    room = unfoldedValue(raw);
+    return room;
+}
+
 std::string unfoldedValue(std::string_view raw) {
     const std::size_t first = raw.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};

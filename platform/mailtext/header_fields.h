@@ -33,5 +33,7 @@ std::string_view trimmed(std::string_view text);
 // A raw value as a reader shows it: each fold (a line break with the blanks around it) read
 // as one space, the ends trimmed. Blanks within a line stay as they are.
 std::string unfoldedValue(std::string_view raw);
+// The same without a copy when the value has no fold: a view of raw, else of room.
+std::string_view unfoldedValue(std::string_view raw, std::string& room);
 
 }  // namespace platform::mailtext
