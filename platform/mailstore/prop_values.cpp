@@ -45,6 +45,19 @@ namespace {
 // is one of the small ones; what follows the header is what the caller sees.
 constexpr std::size_t kSmallBlock = 512;  // bytes after the header
 constexpr std::size_t kKeptBlocks = 16;
+// Under AddressSanitizer nothing is kept, so that a block used after it was given back is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
 
 struct alignas(std::max_align_t) BlockHeader {
     bool small;
@@ -89,7 +102,7 @@ void* allocateBlock(std::size_t size) {
 void freeBlock(void* block) {
     if (block == nullptr) return;
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-    if (header->small && !keptBlocks.closed && keptBlocks.count < kKeptBlocks) {
+    if (kKeepBlocks && header->small && !keptBlocks.closed && keptBlocks.count < kKeptBlocks) {
         static_cast<void>(&keptBlocksRelease);  // made on the thread's first keeping, to free them at its end
         keptBlocks.blocks[keptBlocks.count++] = header;
         return;
