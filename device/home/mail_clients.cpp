@@ -62,10 +62,7 @@ void findThunderbirdSources(SourceCollector& collector) {
                                                       : environment.expand(profile.path, environment.home);
             const std::string program = "Thunderbird, profile " + path.substr(path.rfind('/') + 1);
             struct stat info {};
-            if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-                collector.nothingIn(program, path, "no such folder (named in " + environment.shown(config->path) + ")");
-                continue;
-            }
+            if (!collector.isThere(program, path, config->path, true, info)) continue;
             if (!findProfileSources(collector, program, path, config->path))
                 collector.nothingIn(program, path, "no address book, calendar or mail folder in it");
         }

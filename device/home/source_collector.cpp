@@ -13,6 +13,7 @@
 
 #include "platform/linux/directory_stream.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/mailstore/message_store_mount.h"
 
 namespace device {
 
@@ -143,18 +144,23 @@ void SourceCollector::addStore(const std::string& program, const std::string& pa
     addFolder(std::move(store));
 }
 
-bool SourceCollector::add(DataSource source, bool folder) {
-    const std::string namedIn =
-        source.configuredIn.empty() ? "" : " (named in " + environment_.shown(source.configuredIn) + ")";
-    struct stat info {};
-    if (::stat(source.path.c_str(), &info) != 0) {
-        nothingIn(source.program, source.path, whyNotThere(errno, folder) + namedIn);
+bool SourceCollector::isThere(const std::string& program, const std::string& path, const std::string& configuredIn,
+                              bool folder, struct stat& info) {
+    const std::string namedIn = configuredIn.empty() ? "" : " (named in " + environment_.shown(configuredIn) + ")";
+    if (::stat(path.c_str(), &info) != 0) {
+        nothingIn(program, path, whyNotThere(errno, folder) + namedIn);
         return false;
     }
     if (folder != S_ISDIR(info.st_mode) || (!folder && !S_ISREG(info.st_mode))) {
-        nothingIn(source.program, source.path, (folder ? "not a folder" : "not a file") + namedIn);
+        nothingIn(program, path, (folder ? "not a folder" : "not a file") + namedIn);
         return false;
     }
+    return true;
+}
+
+bool SourceCollector::add(DataSource source, bool folder) {
+    struct stat info {};
+    if (!isThere(source.program, source.path, source.configuredIn, folder, info)) return false;
     const Identity identity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
     for (std::size_t i = 0; i < found_.sources.size(); ++i) {
         DataSource& taken = found_.sources[i];
@@ -210,15 +216,26 @@ HomeSources SourceCollector::finish() {
         canonicals.push_back(canonical(source.path));
         folders.push_back(isFolder(source.path));
     }
+    // The stores each folder of stores gives, by their real paths. A store is never read within
+    // another, but a folder of stores reads each store it holds: one named on its own as well
+    // would be read twice.
+    std::vector<std::vector<std::string>> storesHeld(found_.sources.size());
+    for (std::size_t i = 0; i < found_.sources.size(); ++i) {
+        const DataSource& source = found_.sources[i];
+        if (source.kind != DataKind::Mail || !source.storeFolder) continue;
+        for (const platform::MessageStoreSource& store : platform::messageStoresIn(source.path))
+            storesHeld[i].push_back(canonical(store.folder));
+    }
+    auto readThere = [&](std::size_t inner, std::size_t outer) {
+        if (found_.sources[inner].kind != DataKind::Mail) return folders[outer] && readWithin(canonicals[inner], canonicals[outer]);
+        return std::find(storesHeld[outer].begin(), storesHeld[outer].end(), canonicals[inner]) != storesHeld[outer].end();
+    };
     std::vector<bool> covered(found_.sources.size(), false);
     for (std::size_t inner = 0; inner < found_.sources.size(); ++inner) {
         const DataSource& source = found_.sources[inner];
-        if (source.kind == DataKind::Mail) continue;  // stores are never read within each other
         for (std::size_t outer = 0; outer < found_.sources.size(); ++outer) {
             DataSource& holder = found_.sources[outer];
-            if (outer == inner || covered[outer] || holder.kind != source.kind || !folders[outer] ||
-                !readWithin(canonicals[inner], canonicals[outer]))
-                continue;
+            if (outer == inner || covered[outer] || holder.kind != source.kind || !readThere(inner, outer)) continue;
             addName(holder.alsoNamedBy, source.program, holder.program);
             for (const std::string& name : source.alsoNamedBy) addName(holder.alsoNamedBy, name, holder.program);
             covered[inner] = true;

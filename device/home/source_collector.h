@@ -2,6 +2,8 @@
 // folder once, and the places that gave nothing.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +30,11 @@ public:
     // (it is told with the reason).
     std::optional<ConfigFile> firstConfig(const std::string& program, const std::vector<std::string>& places);
 
+    // Whether the path is there as a folder (or a file) with its status in info; when it is
+    // not, that is told with the reason and the configuration file that names it.
+    bool isThere(const std::string& program, const std::string& path, const std::string& configuredIn, bool folder,
+                 struct stat& info);
+
     // Takes the folder (file: the single file) the program keeps the source's data in. One that
     // is not there is told as an empty place instead; one already taken for the same kind is
     // taken once, with the program added to those that name it. True when taken either way.
@@ -53,7 +60,7 @@ public:
     void nothingIn(const std::string& program, const std::string& path, const std::string& finding);
 
     // The sources with every folder that lies within another source's folder of the same kind
-    // (which reads it already) taken out.
+    // (which reads it already) taken out, and every store that a folder of stores holds.
     HomeSources finish();
 
 private:

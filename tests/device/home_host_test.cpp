@@ -2,7 +2,10 @@
 // what a start that finds nothing says, and the desktop entry that starts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -137,6 +140,52 @@ TEST(HomeHostTest, EveryMailProgramsStoreIsSearchedAndTheCheckNamesEachByItsProg
               std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find("  2 messages in the five folders of every store\n"), std::string::npos) << check.out;
+}
+
+// Every entry below the folder, with its kind, size and last change, links not followed.
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0) continue;
+        entries.push_back(entry.path().string() + " " + std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
+                          " " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A store that mbsync names inside ~/Mail is read once, within the folder of stores; a folder
+// a configuration names that is not there is told, and the check still passes. The home is
+// only read: nothing in it is made, changed or removed.
+TEST(HomeHostTest, TheCheckReadsEachStoreOnceTellsAMissingConfiguredFolderAndWritesNothing) {
+    FixtureTree tree;
+    tree.file(".mbsyncrc", "MaildirStore work\nPath ~/Mail/work/\nInbox ~/Mail/work/INBOX\nSubFolders Verbatim\n");
+    tree.file(".config/khard/khard.conf", "[addressbooks]\n[[gone]]\npath = ~/books/gone\n");
+    tree.file("Mail/work/INBOX/cur/1.host:2,S", "From: ann@example.com\nSubject: Ferry at noon\n"
+                                                 "Date: Mon, 1 Jan 2024 10:00:00 +0000\n\nSee you.\n");
+    tree.folder("Mail/work/INBOX/new");
+    const std::vector<std::string> before = entriesOf(tree.root());
+
+    const HostRun check = runHost({"--home", tree.root(), "--check"}, "");
+    EXPECT_EQ(check.exitStatus, 0) << check.err;
+    EXPECT_TRUE(check.out.starts_with("home: " + tree.root() + "\nfound:\n"
+                                      "  home folders: mail ~/Mail (one Maildir per folder, 1 message) [also named by mbsync]\n"
+                                      "looked at, nothing found:\n"))
+        << check.out;
+    EXPECT_NE(check.out.find("\n  khard: ~/books/gone (no such folder (named in ~/.config/khard/khard.conf))\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("\n  1 message in the five folders of every store\n"), std::string::npos) << check.out;
+
+    const HostRun run = runHost({"--home", tree.root(), "--script", "-"}, search(kEmail, "ferry at"));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::size_t rows = 0;
+    for (std::size_t at = run.out.find("Ferry at noon"); at != std::string::npos; at = run.out.find("Ferry at noon", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 1u) << run.out;
+
+    EXPECT_EQ(entriesOf(tree.root()), before);
 }
 
 TEST(HomeHostTest, TheDesktopEntryStartsTheHomeDevice) {

@@ -145,6 +145,83 @@ TEST_F(HomeSourcesTest, KhardBooksAreReadOnceWithinAFolderThatHoldsThemAndPatter
                      "~/none/*: no folder matches (named in ~/.config/khard/khard.conf)"}));
 }
 
+// Each program's configured path a link that leads to itself, and a configuration file that
+// is one: each told as a loop, and the look goes on.
+TEST_F(HomeSourcesTest, ALinkLoopInAConfiguredPathIsToldAsOne) {
+    struct Case {
+        const char* program;
+        const char* config;
+        const char* text;
+        const char* told;  // "PATH: FINDING"
+    };
+    const Case cases[] = {
+        {"vdirsyncer", ".config/vdirsyncer/config", "[storage a]\ntype = \"filesystem\"\npath = \"~/loop\"\nfileext = \".ics\"\n",
+         "~/loop: a loop of symbolic links (named in ~/.config/vdirsyncer/config)"},
+        {"khal", ".config/khal/config", "[calendars]\n[[a]]\npath = ~/loop/\n",
+         "~/loop: a loop of symbolic links (named in ~/.config/khal/config)"},
+        {"todoman", ".config/todoman/config.py", "path = \"$HOME/loop\"\n",
+         "~/loop: a loop of symbolic links (named in ~/.config/todoman/config.py)"},
+        {"mbsync", ".mbsyncrc", "MaildirStore a\nInbox ~/loop\nSubFolders Maildir++\n",
+         "~/loop: a loop of symbolic links (named in ~/.mbsyncrc)"},
+        {"offlineimap", ".offlineimaprc", "[Repository a]\ntype = Maildir\nlocalfolders = loop\n",
+         "~/loop: a loop of symbolic links (named in ~/.offlineimaprc)"},
+        {"notmuch", ".notmuch-config", "[database]\nmail_root=${HOME}/loop\n",
+         "~/loop: a loop of symbolic links (named in ~/.notmuch-config)"},
+        {"Thunderbird, profile loop", ".thunderbird/profiles.ini", "[Profile0]\nIsRelative=1\nPath=../loop\n",
+         "~/.thunderbird/../loop: a loop of symbolic links (named in ~/.thunderbird/profiles.ini)"},
+        {"khard", ".config/khard/khard.conf", nullptr, "~/.config/khard/khard.conf: a loop of symbolic links"},
+    };
+    tree.symlink("loop", "loop");
+    for (const Case& each : cases) {
+        if (each.text != nullptr)
+            tree.file(each.config, each.text);
+        else
+            tree.symlink(each.config, std::filesystem::path(each.config).filename().string());
+    }
+    tree.folder(".contacts");
+
+    const HomeSources found = findHomeSources(environment());
+    for (const Case& each : cases) EXPECT_EQ(places(found, each.program), Lines{each.told}) << each.program;
+    EXPECT_EQ(sources(found), Lines{"contacts ~/.contacts (home folders)"});
+}
+
+// $XDG_CONFIG_HOME and $XDG_DATA_HOME name the folders of configuration and data only when
+// they hold an absolute path; unset, empty or relative, the home's own folders are taken.
+TEST_F(HomeSourcesTest, TheXdgFoldersSetUnsetEmptyOrRelative) {
+    tree.file(".config/khard/khard.conf", "[addressbooks]\n[[a]]\npath = ~/books/a\n");
+    tree.file("cfg/khard/khard.conf", "[addressbooks]\n[[b]]\npath = ~/books/b\n");
+    for (const char* folder : {"books/a", "books/b", ".local/share/local-mail/inbox/cur", "data/local-mail/inbox/cur"})
+        tree.folder(folder);
+    struct Case {
+        const char* config;  // nullptr: unset; "~/..." a folder in the home
+        const char* data;
+        Lines sources;
+        Lines khard;  // the places khard looked at in vain
+    };
+    const Lines own{"contacts ~/books/a (khard)", "mail ~/.local/share/local-mail (KMail) store local-mail"};
+    const Case cases[] = {
+        {nullptr, nullptr, own, {}},
+        {"", "", own, {}},
+        {"cfg", "data", own, {}},
+        {"~/cfg", "~/data", {"contacts ~/books/b (khard)", "mail ~/data/local-mail (KMail) store local-mail"}, {}},
+        {"/nonexistent/cfg", "/nonexistent/data", {}, {"/nonexistent/cfg/khard/khard.conf: no such file"}},
+    };
+    for (const Case& each : cases) {
+        std::map<std::string, std::string> variables;
+        auto set = [&](const char* name, const char* value) {
+            if (value == nullptr) return;
+            const std::string text = value;
+            variables[name] = text.starts_with("~/") ? tree.hostPath(text.substr(2)) : text;
+        };
+        set("XDG_CONFIG_HOME", each.config);
+        set("XDG_DATA_HOME", each.data);
+        const HomeSources found = findHomeSources(environment(variables));
+        const std::string shownCase = each.config == nullptr ? "unset" : "'" + std::string(each.config) + "'";
+        EXPECT_EQ(sources(found), each.sources) << shownCase;
+        EXPECT_EQ(places(found, "khard"), each.khard) << shownCase;
+    }
+}
+
 TEST_F(HomeSourcesTest, KhalCalendarsAndTodomanListsAreFoundAsTheirPatternsSay) {
     tree.file(".khal/khal.conf",
               "[calendars]\n[[home]]\npath = cal/home\n[[all]]\npath = ~/.calendars/*\ntype = discover\n"
@@ -176,9 +253,10 @@ TEST_F(HomeSourcesTest, MbsyncStoresWithTheirInboxesAndEachFolderOnce) {
         tree.folder(folder);
 
     const HomeSources found = findHomeSources(environment());
-    EXPECT_EQ(sources(found), (Lines{"mail ~/Mail/work (mbsync) store work", "mail ~/Mail/home (mbsync) store home",
-                                     "mail ~/Maildir (mbsync) store Maildir also home folders",
-                                     "mail ~/dovecot (mbsync) store dovecot", "mail ~/Mail (home folders) store Mail of stores"}));
+    // ~/Mail, a folder of stores, holds the stores work and home: they are read there.
+    EXPECT_EQ(sources(found), (Lines{"mail ~/Maildir (mbsync) store Maildir also home folders",
+                                     "mail ~/dovecot (mbsync) store dovecot",
+                                     "mail ~/Mail (home folders) store Mail of stores also mbsync"}));
     EXPECT_EQ(places(found, "mbsync"), (Lines{"~/Mail/gone: no such folder (named in ~/.config/isyncrc)"}));
 }
 
@@ -261,6 +339,23 @@ TEST_F(HomeSourcesTest, TheSameFolderNamedTwiceThroughALinkIsOneSource) {
     EXPECT_EQ(sources(findHomeSources(environment())),
               (Lines{"mail ~/mailbox (mbsync) store mailbox also home folders",
                      "mail ~/Mail (home folders) store Mail of stores"}));
+}
+
+// A folder of stores reads each store it holds; a store that another program names as well,
+// directly or through a link, is read there once. A store deeper down is no store of it.
+TEST_F(HomeSourcesTest, AStoreThatAFolderOfStoresHoldsIsReadOnlyThere) {
+    tree.file(".mbsyncrc", "MaildirStore linked\nPath ~/elsewhere/\nInbox ~/elsewhere/INBOX\nSubFolders Verbatim\n\n"
+                           "MaildirStore old\nPath ~/Mail/archive/2019/\nInbox ~/Mail/archive/2019/INBOX\n");
+    tree.file(".offlineimaprc", "[Repository Local]\ntype = Maildir\nlocalfolders = ~/Mail/personal\n");
+    tree.file(".notmuch-config", "[database]\nmail_root=Mail\n");
+    for (const char* folder : {"Mail/work/INBOX/cur", "Mail/personal/INBOX/cur", "Mail/archive/2019/INBOX/cur"})
+        tree.folder(folder);
+    tree.symlink("elsewhere", "Mail/work");
+    tree.symlink("Maildir", "Mail/personal");
+
+    EXPECT_EQ(sources(findHomeSources(environment())),
+              (Lines{"mail ~/Mail/archive/2019 (mbsync) store 2019",
+                     "mail ~/Mail (notmuch) store Mail of stores also home folders also mbsync also offlineimap"}));
 }
 
 TEST_F(HomeSourcesTest, AConfigurationThatIsNoFileIsToldAndTheNextProgramStillLooked) {
