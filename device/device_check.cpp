@@ -116,6 +116,8 @@ std::size_t appendStore(std::string& text, const platform::mailstore::StoreCheck
                     " deleted in Thunderbird, not yet compacted away: not searched)";
         text += "\n";
         total += folder.messages;
+        for (const auto& part : folder.unreadableParts)
+            text += "    passed over: " + where + escaped(part.name) + " (" + part.reason + ")\n";
         for (const auto& message : folder.unreadable)
             text += "    passed over: " + where + escaped(message) + " (unreadable)\n";
     }

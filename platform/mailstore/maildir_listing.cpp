@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/linux/directory_stream.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/mailstore/lent_readings.h"
 
 namespace platform::mailstore {
@@ -31,8 +32,13 @@ LentReadings<MaildirWatch>& lentWatches() {
 // Calls take("sub/NAME") for every file of folderDir/sub.
 template <typename Take>
 void readSubfolder(const std::string& folderDir, const char* sub, Take take) {
-    const linux_host::DirectoryStream stream(::opendir((folderDir + "/" + sub).c_str()));
-    if (stream == nullptr) return;
+    const std::string path = folderDir + "/" + sub;
+    const linux_host::DirectoryStream stream(::opendir(path.c_str()));
+    if (stream == nullptr) {
+        // A missing new/ or cur/ holds nothing; one that cannot be read is told, never a silent 0.
+        linux_host::tellUnreadableFolder(path, errno);
+        return;
+    }
     std::string relative;
     while (const dirent* entry = ::readdir(stream.get())) {
         // Dot files (and "." and "..") are the mail programs' own bookkeeping; a file of unknown

@@ -1,9 +1,11 @@
 #include "platform/mailstore/mbox_contents_table.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/linux/regular_file.h"
+#include "platform/linux/unreadable_folders.h"
 #include "platform/mailstore/message_file.h"
 
 namespace platform::mailstore {
@@ -13,7 +15,12 @@ MboxContentsTable::MboxContentsTable(const EntryTarget& folder, const std::strin
     message_.kind = EntryKind::MboxMessage;
     struct stat info {};
     linux_host::UniqueFd fd = linux_host::openRegularFile(path, &info);
-    if (!fd.valid()) return;
+    if (!fd.valid()) {
+        // A missing folder holds nothing, and one that is no file --check names; one that cannot
+        // be opened is told, never a silent 0.
+        if (errno != EINVAL) linux_host::tellUnreadableFolder(path, errno);
+        return;
+    }
     // At first only as far as headers go; further once a body is asked for (wantWholeFiles).
     listing_ = std::make_shared<MboxListing>(std::move(fd), info, kMessageHeaderReadLimit);
     lendMboxListing(path, listing_);

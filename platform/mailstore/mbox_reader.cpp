@@ -118,7 +118,7 @@ void MboxReader::startMessage(uint64_t at) {
 char MboxReader::byteAt(uint64_t offset) const {
     for (const Block* block : {&block_, &previous_})
         if (block->bytes != nullptr && offset >= block->offset && offset - block->offset < block->size)
-            return block->bytes[static_cast<std::size_t>(offset - block->offset)];
+            return block->bytes.get()[offset - block->offset];
     return 0;
 }
 

@@ -35,6 +35,7 @@ const mailstore::MessageStoreEntryPoints* module() {
         Pending& state = pending();
         std::lock_guard lock(state.mutex);
         state.loaded = true;
+        if (loaded != nullptr) loaded->setUnreadableFolderHandler(linux_host::tellTheHost);
         if (loaded != nullptr && state.stores) loaded->mountMessageStores(std::move(*state.stores));
         if (loaded != nullptr && state.messageGone) loaded->setMessageGoneHandler(std::move(state.messageGone));
         return loaded;

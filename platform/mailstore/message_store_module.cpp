@@ -7,6 +7,7 @@ extern "C" __attribute__((visibility("default"))) const void* quarrix_message_st
     static const platform::mailstore::MessageStoreEntryPoints entryPoints{
         &platform::mountMessageStores, &platform::MAPIInitialize, &platform::MAPIUninitialize,
         &platform::MAPILogonEx,        &platform::MAPIFreeBuffer, &platform::FreeProws,
-        &platform::mailstore::checkMailFolder, &platform::setMessageGoneHandler};
+        &platform::mailstore::checkMailFolder, &platform::setMessageGoneHandler,
+        &platform::linux_host::setUnreadableFolderHandler};
     return &entryPoints;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/unreadable_folders.h"
 #include "platform/mailstore/store_check.h"
 #include "platform/mapi.h"
 
@@ -21,6 +22,7 @@ struct MessageStoreEntryPoints {
     void (*freeProws)(SRowSet* rows);
     MailCheck (*checkMailFolder)(const std::string& mailDir);
     void (*setMessageGoneHandler)(std::function<void(const std::string& hostPath)> handler);
+    void (*setUnreadableFolderHandler)(linux_host::UnreadableFolderHandler handler);
 };
 
 constexpr const char* kMessageStoreModuleFile = "quarrix-message-store.so";

@@ -1,10 +1,13 @@
 #include "platform/mailstore/store_check.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -19,6 +22,12 @@ namespace platform::mailstore {
 namespace {
 
 void countMaildir(const std::string& path, FolderCheck& folder) {
+    // A missing new/ or cur/ holds nothing; one that cannot be read is named.
+    for (const char* part : {"new", "cur"}) {
+        const DirectoryStream stream(::opendir((path + "/" + part).c_str()));
+        if (stream == nullptr && errno != ENOENT && errno != ENOTDIR)
+            folder.unreadableParts.push_back({std::string(part) + "/", std::string("cannot be read: ") + std::strerror(errno)});
+    }
     const MessageList messages = listFolderMessages(path);
     folder.messages = messages.size();
     for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -31,7 +40,10 @@ void countMaildir(const std::string& path, FolderCheck& folder) {
 void countMbox(const std::string& path, FolderCheck& folder) {
     struct stat info {};
     const linux_host::UniqueFd fd = linux_host::openRegularFile(path, &info);
-    if (!fd.valid()) return;
+    if (!fd.valid()) {
+        folder.unreadableParts.push_back({"", std::string("cannot be read: ") + std::strerror(errno)});
+        return;
+    }
     MboxReader reader(fd.get(), 0, static_cast<uint64_t>(info.st_size), kMboxFactsSpan,
                       std::make_shared<MboxBlockPool>(SIZE_MAX));
     for (MboxMessage message; reader.next(message);) ++(message.facts.expunged ? folder.expunged : folder.messages);

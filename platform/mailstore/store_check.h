@@ -21,6 +21,9 @@ struct FolderCheck {
     std::size_t messages = 0;             // a Maildir's files (unreadable ones too), an mbox's messages
     std::size_t expunged = 0;             // an mbox's messages deleted in Thunderbird, not yet compacted away
     std::vector<std::string> unreadable;  // "cur/NAME" of Maildir messages that cannot be opened
+    // What of the folder cannot be read, with the reason: a Maildir's "new/" or "cur/", or the
+    // mbox file itself ("").
+    std::vector<PassedOver> unreadableParts;
 };
 
 // An entry of a store that is none of its five folders.

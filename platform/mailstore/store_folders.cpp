@@ -1,5 +1,6 @@
 #include "platform/mailstore/store_folders.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -220,7 +221,9 @@ bool isMboxFile(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (isThunderbirdIndex(path.substr(slash == std::string::npos ? 0 : slash + 1))) return false;
     const linux_host::UniqueFd fd = linux_host::openRegularFile(path);
-    if (!fd.valid()) return false;
+    // A file under a folder's name that may not be read is that folder all the same: what
+    // reads it says why it reads nothing, rather than passing the folder over in silence.
+    if (!fd.valid()) return errno == EACCES || errno == EPERM;
     char start[5];
     const std::size_t got = readUpTo(fd.get(), start, sizeof start);
     return got == 0 || (got == sizeof start && std::string_view(start, got) == "From ");

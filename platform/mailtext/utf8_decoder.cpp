@@ -33,7 +33,7 @@ char16_t* Utf8Decoder::feed(const char* bytes, std::size_t size, char16_t* out) 
                 uint64_t words[2];
                 std::memcpy(words, bytes + i, 16);
                 if (((words[0] | words[1]) & 0x8080808080808080u) != 0) break;
-                for (int k = 0; k < 16; ++k) out[k] = static_cast<unsigned char>(bytes[i + k]);
+                for (std::size_t k = 0; k < 16; ++k) out[k] = static_cast<unsigned char>(bytes[i + k]);
                 out += 16;
                 i += 16;
             }

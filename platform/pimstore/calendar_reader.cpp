@@ -80,7 +80,7 @@ std::optional<PimRecord> CalendarReader::readAppointment(const std::string& comp
     record.identity = fields->uid.empty() ? fallbackIdentity : fromUtf8(fields->uid);
     record.texts.resize(kAppointmentPropertyCount);
     auto set = [&](AppointmentProperty property, const std::optional<std::string>& text) {
-        if (text) record.texts[static_cast<int>(property)] = fromUtf8(*text);
+        if (text) record.texts[static_cast<std::size_t>(property)] = fromUtf8(*text);
     };
     set(AppointmentProperty::Subject, fields->summary);
     set(AppointmentProperty::Location, fields->location);

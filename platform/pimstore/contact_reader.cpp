@@ -91,7 +91,7 @@ QString phoneText(const PhoneNumber& phone) {
     if (!number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) return number;
     const QStringList parts = number.mid(4).split(QLatin1Char(';'));
     QString text = parts.first();
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    for (int i = 1; i < parts.size(); ++i) {  // Qt 5 lists count in int
         if (parts[i].startsWith(QLatin1String("ext="), Qt::CaseInsensitive) && parts[i].size() > 4)
             text += QLatin1String(" ext. ") + parts[i].mid(4);
     }
@@ -101,7 +101,7 @@ QString phoneText(const PhoneNumber& phone) {
 void mapPhones(const KContacts::Addressee& contact, std::vector<std::u16string>& texts) {
     auto fillFirstEmpty = [&](std::initializer_list<ContactProperty> targets, const QString& number) {
         for (ContactProperty slot : targets) {
-            std::u16string& text = texts[static_cast<int>(slot)];
+            std::u16string& text = texts[static_cast<std::size_t>(slot)];
             if (text.empty()) {
                 text = toU16(number);
                 return;
@@ -109,7 +109,7 @@ void mapPhones(const KContacts::Addressee& contact, std::vector<std::u16string>&
         }
     };
     for (const PhoneNumber& phone : contact.phoneNumbers()) {
-        const int type = phone.type();
+        const PhoneNumber::Type type = phone.type();
         const QString number = phoneText(phone);
         if (number.isEmpty()) continue;
         if (isAssistantPhone(phone)) {
@@ -218,7 +218,7 @@ std::optional<PimRecord> readContact(const std::string& source, const std::u16st
     PimRecord record;
     record.identity = hasUidLine(vcard) && !contact.uid().isEmpty() ? toU16(contact.uid()) : fallbackIdentity;
     record.texts.resize(kContactPropertyCount);
-    auto set = [&](ContactProperty property, const QString& text) { record.texts[static_cast<int>(property)] = toU16(text); };
+    auto set = [&](ContactProperty property, const QString& text) { record.texts[static_cast<std::size_t>(property)] = toU16(text); };
 
     set(ContactProperty::FirstName, contact.givenName());
     // A card of an organisation, or one that gives only the name to show (no N, as vCard 4.0

@@ -296,7 +296,8 @@ std::shared_ptr<const PimRecord> FolderCache::Snapshot::record(std::size_t posit
     }
     const std::size_t component = position - (file == 0 ? 0 : ends_[file - 1]);
     if (component >= current_->recordOfComponent.size() || current_->recordOfComponent[component] < 0) return nullptr;
-    return std::shared_ptr<const PimRecord>(current_, &current_->records[current_->recordOfComponent[component]]);
+    const auto record = static_cast<std::size_t>(current_->recordOfComponent[component]);  // not negative
+    return std::shared_ptr<const PimRecord>(current_, &current_->records[record]);
 }
 
 }  // namespace platform::pimstore

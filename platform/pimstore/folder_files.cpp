@@ -1,9 +1,7 @@
 #include "platform/pimstore/folder_files.h"
 
 #include "platform/linux/ascii_text.h"
-#include "platform/linux/directory_stream.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <set>
 #include <utility>
 
+#include "platform/linux/folder_tree_walk.h"
 #include "platform/linux/regular_file.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/linux/unreadable_folders.h"
@@ -28,77 +25,54 @@ using linux_host::UniqueFd;
 
 int64_t nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
-using linux_host::DirectoryStream;
-
-using Identity = std::pair<uint64_t, uint64_t>;  // device and inode
-
-Identity identityOf(const struct stat& info) {
-    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-}
-
-constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
-
-// Subfolders are walked in the byte order of the paths they give: a name sorts as if it ended
-// with "/", so "a-b/" (0x2D) comes before "a/" (0x2F), as the files' paths below them do.
-bool beforeAsFolder(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    const int compared = a.compare(0, common, b, 0, common);
-    if (compared != 0) return compared < 0;
-    if (a.size() == b.size()) return false;
-    // One name starts the other: the shorter one's "/" meets the longer one's next byte.
-    return a.size() < b.size() ? '/' < b[common] : a[common] < '/';
-}
-
-// Walks a folder tree depth first, at any depth, collecting the files with the suffix, and
-// enters each real folder (device and inode) once, so that links can neither loop nor fan a
-// walk out. Files are taken in the order the file system gives them (the caller sorts what
-// was found), but subfolders in the byte order of their paths: when links give a folder
-// several paths, the one that sorts first is the path its files are listed under, whatever
-// order the file system keeps.
-//
-// The walk keeps a stack of the folders from the top down to the one being read, not a call
-// per folder, and keeps only the deepest few of them open (and the top): a tree thousands of
-// folders deep needs neither that many descriptors nor that much stack. A folder let go of is
-// opened again when its next subfolder is due, through ".." from the subfolder just left when
-// that is the folder itself, else by its names from the nearest folder still open.
-class FolderWalk {
+// The walk of a store folder: its files with one of the suffixes, each real folder (device and
+// inode) read once, hidden entries left out, links followed. Subfolders are entered in the
+// byte order of the paths they give: when links give a folder several paths, the one that
+// sorts first is the path its files are listed under, whatever order the file system keeps.
+class StoreFolderVisitor final : public linux_host::FolderTreeVisitor {
 public:
-    FolderWalk(const std::string& root, const std::vector<std::string>& suffixes, std::vector<PassedOver>* passedOver)
+    StoreFolderVisitor(const std::string& root, const std::vector<std::string>& suffixes,
+                       std::vector<PassedOver>* passedOver)
         : root_(root), suffixes_(suffixes), passedOver_(passedOver) {}
 
-    // Reads the tree below the folder open at `top`.
-    void walk(UniqueFd top);
-
-    void passOver(std::string name, PassOverReason reason) {
-        if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
-    }
-
-    // A folder (name relative to the top; empty: the top) that could not be opened or read,
-    // with the error that said so: passed over, and told to the host.
-    void unreadable(const std::string& name, int error) {
-        linux_host::tellUnreadableFolder(name.empty() ? root_ : root_ + "/" + name, error);
-        passOver(name, PassOverReason::UnreadableFolder);
-    }
+    static constexpr linux_host::FolderWalkRules kRules{.followLinks = true,
+                                                        .hiddenLeftOut = true,
+                                                        .eachFolderOnce = true,
+                                                        .order = linux_host::FolderWalkRules::Order::ByPath};
 
     std::vector<FolderFile> files;
 
+    void entry(const linux_host::WalkEntry& entry) override {
+        if (!hasSuffix(entry.name, std::strlen(entry.name))) return;
+        // A file replaced by something else since the folder was read is no regular file either.
+        struct stat info;
+        const bool regular = entry.kind == linux_host::EntryKind::File &&
+                             fstatat(entry.folder, entry.name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        if (!regular) {
+            passOver(entry.path, PassOverReason::NotRegularFile);
+            return;
+        }
+        // Only asked when reported: the store finds out when it opens the file.
+        if (passedOver_ != nullptr && faccessat(entry.folder, entry.name, R_OK, 0) != 0)
+            passOver(entry.path, PassOverReason::UnreadableFile);
+        files.push_back(FolderFile{entry.path, signatureOf(info)});
+    }
+
+    bool enter(const linux_host::WalkEntry&, std::size_t&) override { return true; }
+
+    // A folder that could not be opened or read: passed over, and told to the host. The store
+    // folder itself when it is not there is an empty one, not a fault.
+    void unreadable(const std::string& path, int error) override {
+        if (path.empty() && error == ENOENT) return;
+        linux_host::tellUnreadableFolder(path.empty() ? root_ : root_ + "/" + path, error);
+        passOver(path, PassOverReason::UnreadableFolder);
+    }
+
+    void revisited(const std::string& path, bool insideItself) override {
+        passOver(path, insideItself ? PassOverReason::LinkCycle : PassOverReason::AlreadyRead);
+    }
+
 private:
-    // What an entry is once links are followed.
-    enum class Kind { Folder, File, Other, Missing };
-
-    // One folder of the stack: read when it was entered, its subfolders then walked in turn.
-    struct Level {
-        Identity identity;
-        std::string name;    // in the folder above; empty for the top
-        std::string prefix;  // the path relative to the top, empty or ending with "/"
-        DirectoryStream stream;  // null while let go of
-        std::vector<std::string> subfolders;
-        std::size_t next = 0;
-    };
-
-    // The deepest levels kept open, besides the top.
-    static constexpr std::size_t kOpenLevels = 32;
-
     bool hasSuffix(const char* name, std::size_t length) const {
         for (const std::string& suffix : suffixes_) {
             if (length > suffix.size() &&
@@ -107,160 +81,15 @@ private:
         }
         return false;
     }
-    // Reads the folder open at descriptor and puts it on the stack; false when it is passed over.
-    bool enter(UniqueFd descriptor, std::string name, std::string prefix);
-    void readEntries(Level& level);
-    // The descriptor of the level, opened again if it was let go of; -1 when it cannot be.
-    int descriptorOf(std::size_t index);
-    void leaveDeepest();
+
+    void passOver(std::string name, PassOverReason reason) {
+        if (passedOver_ != nullptr) passedOver_->push_back(PassedOver{std::move(name), reason});
+    }
 
     const std::string& root_;
     const std::vector<std::string>& suffixes_;
     std::vector<PassedOver>* passedOver_;
-    std::vector<Level> levels_;
-    std::size_t openLevels_ = 0;  // levels below the top whose stream is open
-    // Every folder entered so far. One reached again through a link is passed over: a link
-    // back into the path above it would be walked for ever, and one reached by another path
-    // would list its files twice (and a tree of links that fan out again and again has more
-    // paths than any walk could take).
-    std::set<Identity> entered_;
 };
-
-void FolderWalk::walk(UniqueFd top) {
-    if (!enter(std::move(top), "", "")) return;
-    while (!levels_.empty()) {
-        const std::size_t index = levels_.size() - 1;
-        if (levels_[index].next == levels_[index].subfolders.size()) {
-            leaveDeepest();
-            continue;
-        }
-        const std::string name = levels_[index].subfolders[levels_[index].next++];
-        const std::string prefix = levels_[index].prefix;
-        const int parent = descriptorOf(index);
-        // Without blocking: a folder on a file system that hangs is not waited for on opening.
-        UniqueFd descriptor(parent < 0 ? -1 : openat(parent, name.c_str(), kFolderOpenFlags));
-        if (!descriptor.valid()) {
-            unreadable(prefix + name, parent < 0 ? EIO : errno);
-            continue;
-        }
-        enter(std::move(descriptor), name, prefix + name + "/");
-    }
-}
-
-bool FolderWalk::enter(UniqueFd descriptor, std::string name, std::string prefix) {
-    const std::string self = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
-    struct stat folderInfo;
-    if (fstat(descriptor.get(), &folderInfo) != 0) {
-        passOver(self, PassOverReason::UnreadableFolder);
-        return false;
-    }
-    const Identity identity = identityOf(folderInfo);
-    if (entered_.count(identity) != 0) {
-        const bool onPath = std::any_of(levels_.begin(), levels_.end(), [&](const Level& l) { return l.identity == identity; });
-        passOver(self, onPath ? PassOverReason::LinkCycle : PassOverReason::AlreadyRead);
-        return false;
-    }
-    DirectoryStream stream(fdopendir(descriptor.get()));
-    if (!stream) {
-        unreadable(self, errno);
-        return false;
-    }
-    descriptor.release();  // the directory stream closes it
-    entered_.insert(identity);
-    if (!levels_.empty() && ++openLevels_ > kOpenLevels) {
-        // The shallowest open level below the top goes: it is the last one needed again.
-        for (std::size_t i = 1; i < levels_.size(); ++i) {
-            if (levels_[i].stream) {
-                levels_[i].stream.reset();
-                --openLevels_;
-                break;
-            }
-        }
-    }
-    levels_.push_back(Level{identity, std::move(name), std::move(prefix), std::move(stream), {}, 0});
-    readEntries(levels_.back());
-    return true;
-}
-
-void FolderWalk::readEntries(Level& level) {
-    DIR* directory = level.stream.get();
-    const int folder = dirfd(directory);
-    const std::string& prefix = level.prefix;
-    while (const dirent* entry = readdir(directory)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.') continue;  // hidden, and the folder itself and its parent
-        const bool wanted = hasSuffix(name, std::strlen(name));
-        // The entry's own type spares a status call for every file that is not wanted;
-        // links, and file systems that do not tell, are looked at through the link.
-        struct stat info;
-        bool haveInfo = false;
-        Kind kind = entry->d_type == DT_DIR ? Kind::Folder : entry->d_type == DT_REG ? Kind::File : Kind::Other;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            haveInfo = fstatat(folder, name, &info, 0) == 0;
-            kind = !haveInfo                ? Kind::Missing
-                   : S_ISDIR(info.st_mode) ? Kind::Folder
-                   : S_ISREG(info.st_mode) ? Kind::File
-                                           : Kind::Other;
-        }
-        if (kind == Kind::Folder) {
-            level.subfolders.emplace_back(name);
-            continue;
-        }
-        if (!wanted) continue;
-        // A file replaced by something else since the folder was read is no regular file either.
-        if (kind == Kind::File && !haveInfo) kind = fstatat(folder, name, &info, 0) != 0 ? Kind::Missing
-                                                    : S_ISREG(info.st_mode)            ? Kind::File
-                                                                                       : Kind::Other;
-        if (kind != Kind::File) {
-            passOver(prefix + name, PassOverReason::NotRegularFile);
-            continue;
-        }
-        // Only asked when reported: the store finds out when it opens the file.
-        if (passedOver_ != nullptr && faccessat(folder, name, R_OK, 0) != 0)
-            passOver(prefix + name, PassOverReason::UnreadableFile);
-        files.push_back(FolderFile{prefix + name, signatureOf(info)});
-    }
-    std::sort(level.subfolders.begin(), level.subfolders.end(), beforeAsFolder);
-}
-
-void FolderWalk::leaveDeepest() {
-    Level left = std::move(levels_.back());
-    levels_.pop_back();
-    if (levels_.empty()) return;
-    if (left.stream) --openLevels_;
-    Level& above = levels_.back();
-    if (above.stream || above.next == above.subfolders.size() || !left.stream) return;
-    // Reached through a name, not a link, the folder left has the one above as its "..".
-    UniqueFd parent(openat(dirfd(left.stream.get()), "..", kFolderOpenFlags));
-    struct stat info;
-    if (!parent.valid() || fstat(parent.get(), &info) != 0 || identityOf(info) != above.identity) return;
-    above.stream.reset(fdopendir(parent.get()));
-    if (above.stream) {
-        parent.release();
-        ++openLevels_;
-    }
-}
-
-int FolderWalk::descriptorOf(std::size_t index) {
-    if (levels_[index].stream) return dirfd(levels_[index].stream.get());
-    // From the nearest open level above (the top always is), name by name.
-    std::size_t from = index;
-    while (!levels_[from].stream) --from;
-    UniqueFd reached;
-    for (std::size_t i = from + 1; i <= index; ++i) {
-        const int in = reached.valid() ? reached.get() : dirfd(levels_[from].stream.get());
-        reached = UniqueFd(openat(in, levels_[i].name.c_str(), kFolderOpenFlags));
-        if (!reached.valid()) return -1;
-    }
-    struct stat info;
-    // A folder renamed or replaced meanwhile is not the one the walk was reading.
-    if (fstat(reached.get(), &info) != 0 || identityOf(info) != levels_[index].identity) return -1;
-    levels_[index].stream.reset(fdopendir(reached.get()));
-    if (!levels_[index].stream) return -1;
-    reached.release();
-    ++openLevels_;
-    return dirfd(levels_[index].stream.get());
-}
 
 }  // namespace
 
@@ -276,18 +105,12 @@ std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::st
 
 std::vector<FolderFile> listFolderFiles(const std::string& folder, const std::vector<std::string>& suffixes,
                                         std::vector<PassedOver>* passedOver) {
-    FolderWalk walk(folder, suffixes, passedOver);
-    UniqueFd descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (!descriptor.valid()) {
-        // A folder that is not there is an empty one, not a fault.
-        if (errno != ENOENT) walk.unreadable("", errno);
-        return {};
-    }
-    walk.walk(std::move(descriptor));
-    // Byte order of the whole relative path, whatever order the file system gave.
-    std::sort(walk.files.begin(), walk.files.end(),
-              [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-    return std::move(walk.files);
+    StoreFolderVisitor visitor(folder, suffixes, passedOver);
+    // Met in the byte order of their whole relative paths, whatever order the file system
+    // keeps: a folder's entries come in that order, and everything below a folder between
+    // the entries its path sorts between.
+    linux_host::walkFolderTree(folder, StoreFolderVisitor::kRules, visitor);
+    return std::move(visitor.files);
 }
 
 std::optional<FileContent> readWholeFile(const std::string& path, int64_t maxBytes) {

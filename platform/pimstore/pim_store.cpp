@@ -28,11 +28,12 @@ Store& store() {
 using Record = std::shared_ptr<const PimRecord>;
 
 bool readText(const PimRecord& record, int index, std::u16string& out) {
-    if (index < 0 || index >= static_cast<int>(record.texts.size()) || record.texts[index].empty()) {
+    const auto slot = static_cast<std::size_t>(index);  // a negative index is far past the end
+    if (index < 0 || slot >= record.texts.size() || record.texts[slot].empty()) {
         out.clear();
         return false;
     }
-    out = record.texts[index];
+    out = record.texts[slot];
     return true;
 }
 

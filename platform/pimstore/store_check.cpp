@@ -67,7 +67,8 @@ std::size_t itemsOf(const std::string& path, ItemKind kind) {
     cache.setSources({path});
     const std::unique_ptr<FolderCache::Snapshot> snapshot = cache.snapshot();
     std::size_t items = 0;
-    for (std::size_t i = 0; i < snapshot->count(); ++i) items += snapshot->record(i) != nullptr ? 1 : 0;
+    for (std::size_t i = 0; i < snapshot->count(); ++i)
+        if (snapshot->record(i) != nullptr) ++items;
     return items;
 }
 

@@ -1,103 +1,80 @@
 #include "platform/posix/files_check.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/filesystem.h"
-#include "platform/linux/directory_stream.h"
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/folder_tree_walk.h"
 #include "platform/posix/name_mapping.h"
 
 namespace platform {
 
 namespace {
 
-using linux_host::DirectoryStream;
-using linux_host::UniqueFd;
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-
-struct Entry {
-    std::string name;
-    bool isFolder;
-};
-
-// The folder's entries in the byte order of their names, as the device enumerates them.
-bool readEntries(int fd, HiddenEntries hidden, std::vector<Entry>& entries) {
-    const DirectoryStream stream(fdopendir(::dup(fd)));
-    if (!stream) return false;
-    while (const dirent* entry = readdir(stream.get())) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (hidden == HiddenEntries::LeftOut || name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat info;
-            isFolder = fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        entries.push_back(Entry{name, isFolder});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return true;
-}
+using linux_host::WalkEntry;
 
 // The units of a host name's device form.
-std::size_t deviceUnits(const std::string& name) {
+std::size_t deviceUnits(const char* name) {
     char16_t units[kMaxNameUnits];
-    const long length = hostNameToDevice(name.data(), name.size(), units, kMaxNameUnits);
+    const long length = hostNameToDevice(name, std::strlen(name), units, kMaxNameUnits);
     return length < 0 ? kMaxPathUnits : static_cast<std::size_t>(length);
 }
 
-// The folder open as fd, at prefix (relative, empty or ending with "/"), whose device path is
-// `units` long ("\" alone is 0: its entries' paths start with the one "\").
-// The folder at `name` could not be opened or read, as errno says.
-void unreadable(std::string name, FilesCheck& check) {
-    check.unreadableFolders.push_back({std::move(name), std::string("cannot be read: ") + std::strerror(errno)});
-}
+// Counts what the device's walk lists, entry by entry in the byte order of the names as the
+// device enumerates them. Each folder's mark is the length of its device path ("\" alone is
+// 0: its entries' paths start with the one "\").
+class DeviceFilesVisitor final : public linux_host::FolderTreeVisitor {
+public:
+    explicit DeviceFilesVisitor(FilesCheck& check) : check_(check) {}
 
-void checkFolder(int fd, const std::string& prefix, std::size_t units, HiddenEntries hidden, FilesCheck& check) {
-    std::vector<Entry> entries;
-    if (!readEntries(fd, hidden, entries)) {
-        unreadable(prefix, check);
-        return;
+    // The walk lists a file whose path and terminator fit a path field.
+    void entry(const WalkEntry& entry) override {
+        if (devicePathUnits(entry) < kMaxPathUnits) ++check_.files;
+        else check_.tooLong.push_back(entry.path);
     }
-    for (const Entry& entry : entries) {
-        // The walk lists a file whose path and terminator fit a path field, and enters a
-        // folder when its path, a "\" and a "*" do.
-        const std::size_t path = units + 1 + deviceUnits(entry.name);
-        if (!entry.isFolder) {
-            if (path < kMaxPathUnits) ++check.files;
-            else check.tooLong.push_back(prefix + entry.name);
-            continue;
+
+    // It enters a folder when its path, a "\" and a "*" fit.
+    bool enter(const WalkEntry& folder, std::size_t& mark) override {
+        mark = devicePathUnits(folder);
+        if (mark + 2 >= kMaxPathUnits) {
+            check_.tooLong.push_back(folder.path + "/");
+            return false;
         }
-        if (path + 2 >= kMaxPathUnits) {
-            check.tooLong.push_back(prefix + entry.name + "/");
-            continue;
-        }
-        ++check.folders;
-        const UniqueFd child(openat(fd, entry.name.c_str(), kFolderFlags));
-        if (!child.valid()) {
-            unreadable(prefix + entry.name + "/", check);
-            continue;
-        }
-        checkFolder(child.get(), prefix + entry.name + "/", path, hidden, check);
+        ++check_.folders;
+        return true;
     }
-}
+
+    // A root that is not there or is no folder is no file system to tell of.
+    void unreadable(const std::string& path, int error) override {
+        if (path.empty() && (error == ENOENT || error == ENOTDIR)) return;
+        check_.unreadableFolders.push_back(
+            {path.empty() ? path : path + "/", std::string("cannot be read: ") + std::strerror(error)});
+    }
+
+    // Only a mount can put a folder inside itself, links not being entered.
+    void revisited(const std::string& path, bool) override {
+        check_.unreadableFolders.push_back({path + "/", "a folder inside itself: not walked again"});
+    }
+
+private:
+    static std::size_t devicePathUnits(const WalkEntry& entry) {
+        return entry.folderMark + 1 + deviceUnits(entry.name);
+    }
+
+    FilesCheck& check_;
+};
 
 }  // namespace
 
 FilesCheck checkDeviceFiles(const std::string& root, HiddenEntries hidden) {
     FilesCheck check;
     if (root.empty()) return check;
-    const UniqueFd fd(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.valid()) checkFolder(fd.get(), "", 0, hidden, check);
-    else if (errno != ENOENT && errno != ENOTDIR) unreadable("", check);
+    DeviceFilesVisitor visitor(check);
+    const linux_host::FolderWalkRules rules{.followLinks = false,
+                                            .hiddenLeftOut = hidden == HiddenEntries::LeftOut,
+                                            .eachFolderOnce = false,
+                                            .order = linux_host::FolderWalkRules::Order::ByName};
+    linux_host::walkFolderTree(root, rules, visitor);
     return check;
 }
 

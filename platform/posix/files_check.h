@@ -18,7 +18,9 @@ struct UnreadableFolder {
 struct FilesCheck {
     std::size_t files = 0;    // files a walk of the device lists (links and special files too)
     std::size_t folders = 0;  // folders it enters, the root not counted
-    std::vector<UnreadableFolder> unreadableFolders;  // in walk order
+    // In walk order, with any folder met again inside itself (a mount of its own), which the
+    // check does not walk again.
+    std::vector<UnreadableFolder> unreadableFolders;
     // Files whose device path is longer than a path field holds, and folders whose own path
     // leaves no room for anything below it: none of it is listed or opened.
     std::vector<std::string> tooLong;

@@ -188,6 +188,32 @@ TEST(HomeHostTest, TheCheckReadsEachStoreOnceTellsAMissingConfiguredFolderAndWri
     EXPECT_EQ(entriesOf(tree.root()), before);
 }
 
+// The same for mail: a Maildir folder or an mbox file that cannot be read is named, never a
+// silent "0 messages".
+TEST(HomeHostTest, AMailFolderThatCannotBeReadIsNamedWithItsReason) {
+    FixtureTree tree;
+    tree.file("mail/Work/cur/1.host:2,S", "From: ann@example.com\nSubject: Ferry times\n\nSee you.\n");
+    tree.file("mail/Work/new/.keep", "");
+    tree.file("mail/Box/Inbox", "From - Mon Jan  1 00:00:00 2024\nFrom: bea@example.com\nSubject: Ferry fares\n\nHi.\n");
+    ASSERT_EQ(chmod(tree.hostPath("mail/Work/cur").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.hostPath("mail/Box/Inbox").c_str(), 0), 0);
+    GuardOptions options;
+    options.withoutPrivileges = true;
+    const GuardedRun check = runGuardedHost({"--mail", tree.hostPath("mail"), "--check"}, options);
+    EXPECT_NE(check.out.find("    Inbox: Box/Inbox, 0 messages\n    passed over: Box/Inbox (cannot be read: Permission denied)\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("    Inbox: Work/, 0 messages\n    passed over: Work/cur/ (cannot be read: Permission denied)\n"), std::string::npos) << check.out;
+
+    options.input = search(kEmail, "ferry") + search(kEmail, "ferry");
+    const GuardedRun run = runGuardedHost({"--mail", tree.hostPath("mail"), "--script", "-"}, options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // Once each, though two searches met them.
+    EXPECT_EQ(run.err, "quarrix: cannot read " + tree.hostPath("mail/Box/Inbox") + ": Permission denied\n"
+                       "quarrix: cannot read " + tree.hostPath("mail/Work/cur") + ": Permission denied\n");
+}
+
 TEST(HomeHostTest, TheDesktopEntryStartsTheHomeDevice) {
     const std::string entry = readFile(std::string(QUARRIX_SOURCE_DIR) + "/packaging/quarrix.desktop");
     ASSERT_NE(entry, "");

@@ -231,6 +231,12 @@ bool isDurationLibicalRefuses(std::string_view value) {
     return false;
 }
 
+// Whether a duration ends in digits that no unit follows ("P1DT1H40").
+bool isDurationCutShort(std::string_view value) {
+    value = trimmedBlanks(value);
+    return !value.empty() && std::isdigit(static_cast<unsigned char>(value.back()));
+}
+
 // Whether a value has a run of more than nine digits.
 bool hasHugeNumber(std::string_view value) {
     std::size_t run = 0;
@@ -350,6 +356,12 @@ const std::vector<AcceptedRule> kRules = {
      "libical reads no duration from it, so the item would end when it starts",
      [](const ComparedItem& item, const FieldDifference& difference) {
          return difference.field == "End" && firstDuration(item, isDurationLibicalRefuses);
+     }},
+    {"duration cut short",
+     "a duration that ends in a number without its unit (P1DT1H40) says no length for certain; the store reads "
+     "none, so the item ends when it starts, where libical keeps the units it read before the number",
+     [](const ComparedItem& item, const FieldDifference& difference) {
+         return difference.field == "End" && firstDuration(item, isDurationCutShort);
      }},
     {"END that names no component",
      "END: without a name closes nothing that can be told; libical closes the item there and loses the lines "

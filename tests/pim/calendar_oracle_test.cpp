@@ -138,6 +138,8 @@ const OracleCase kCases[] = {
      "duration libical refuses"},
     {"a duration past any calendar", "DTSTART:20060510T090000Z\r\nDURATION:P999999999999999999W\r\n", "End",
      "2006-05-10 09:00:00", "duration past any calendar"},
+    {"a duration cut short", "DTSTART:20060510T090000Z\r\nDURATION:P1DT1H40\r\n", "End", "2006-05-10 09:00:00",
+     "duration cut short"},
     {"END without a name", "SUMMARY:Lunch\r\nEND:\r\nLOCATION:Hall\r\n", "Location", "Hall",
      "END that names no component"},
 };
