@@ -1,12 +1,12 @@
 #include "platform/mailstore/mbox_contents_table.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/linux/regular_file.h"
 #include "platform/linux/unreadable_folders.h"
 #include "platform/mailstore/message_file.h"
+#include "platform/mailstore/prop_values.h"
 
 namespace platform::mailstore {
 
@@ -36,9 +36,7 @@ HRESULT MboxContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
     *rows = nullptr;
     const auto wanted = static_cast<std::size_t>(rowCount);
-    auto* set = static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (wanted == 0 ? 1 : wanted) * sizeof(SRow)));
-    if (set == nullptr) return MAPI_E_CALL_FAILED;
-    set->aRow = reinterpret_cast<SRow*>(set + 1);
+    RowSetPtr set = newRowSet(wanted);
     // Only the last row's message keeps its bytes: the one the caller opens next.
     for (std::size_t i = 0; i < wanted && listing_ != nullptr && !ended_; ++i) {
         if (!listing_->listNext()) {
@@ -52,7 +50,7 @@ HRESULT MboxContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
         set->aRow[i].cValues = static_cast<ULONG>(columns_.size());
         set->cRows = static_cast<ULONG>(i + 1);
     }
-    *rows = set;
+    *rows = set.release();
     return S_OK;
 }
 

@@ -66,19 +66,36 @@ const LoadedFile* MessageFiles::loadMbox(const std::string& path, MboxPosition& 
 
 const LoadedFile* MessageFiles::loadMboxWhole(const std::string& path, MboxPosition& position) {
     letGoOfHeldFile();
+    // The message the file's listing has just split out is where it found it and as long: a
+    // look for it would read it all again to its end only to find that out.
+    const std::shared_ptr<MboxListing> listing = lentMboxListing(path);
+    if (listing != nullptr && listing->listed.offset == position.offset &&
+        listing->listed.facts.fingerprint == position.fingerprint) {
+        MboxPosition listed = position;
+        listed.length = listing->listed.length;
+        if (const LoadedFile* file = readMbox(path, listed, kMessageFileLimit, &listing->listed.facts)) {
+            position = listed;
+            return file;
+        }
+    }
     return readMbox(path, position, kMessageFileLimit);
 }
 
-const LoadedFile* MessageFiles::readMbox(const std::string& path, MboxPosition& position, std::size_t limit) {
+const LoadedFile* MessageFiles::readMbox(const std::string& path, MboxPosition& position, std::size_t limit,
+                                         const MboxMessageFacts* listed) {
     struct stat info {};
     const linux_host::UniqueFd fd = linux_host::openRegularFile(path, &info);
     if (!fd.valid()) return nullptr;
     MboxMessageFacts facts;
-    if (!findMboxMessage(fd.get(), static_cast<uint64_t>(info.st_size), position, facts)) return nullptr;
+    if (listed != nullptr) facts = *listed;
+    else if (!findMboxMessage(fd.get(), static_cast<uint64_t>(info.st_size), position, facts)) return nullptr;
     const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(position.length, limit));
     char* data = reserve(wanted == 0 ? 1 : wanted);
     if (::lseek(fd.get(), static_cast<off_t>(position.offset), SEEK_SET) < 0) return nullptr;
     const std::size_t got = readUpTo(fd.get(), data, wanted);
+    // Taken at the listing's word, it must still start there as it did.
+    if (listed != nullptr && readMboxMessageFacts(std::string_view(data, got)).fingerprint != listed->fingerprint)
+        return nullptr;
     file_.generation = ++loads_;
     file_.complete = got == position.length;
     file_.shortened = shortened(got, position.length);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mailstore/entry_ids.h"
+#include "platform/mailstore/mbox_message_facts.h"
 #include "platform/readahead/file_read_ahead.h"
 #include "platform/time.h"
 
@@ -18,8 +19,9 @@ namespace platform::mailstore {
 // A file larger than this is read only this far; the rest stays on disk.
 constexpr std::size_t kMessageFileLimit = 256 * 1024;
 // While a search has asked for no body, the files of a folder are read ahead only this far:
-// far enough for the header of nearly any message (a longer one is read again in full).
-constexpr std::size_t kMessageHeaderReadLimit = 16 * 1024;
+// far enough for the header of most messages (1 - 4 KB; a longer one is read again in full),
+// so that the copy out of the page cache is no larger than the header needs.
+constexpr std::size_t kMessageHeaderReadLimit = 4 * 1024;
 
 struct LoadedFile {
     uint64_t generation = 0;   // different for every load; 0 means nothing loaded
@@ -80,7 +82,10 @@ private:
     char* reserve(std::size_t size);
     const LoadedFile* read(const std::string& path, std::size_t limit);
     const LoadedFile* loadedAs(const struct stat& info, const char* data, std::size_t size, std::size_t limit);
-    const LoadedFile* readMbox(const std::string& path, MboxPosition& position, std::size_t limit);
+    // The message found again in the file; or, with listed (what its listing found at position,
+    // whose length is then trusted), read there if it still starts as it did.
+    const LoadedFile* readMbox(const std::string& path, MboxPosition& position, std::size_t limit,
+                               const MboxMessageFacts* listed = nullptr);
     void letGoOfHeldFile();
 
     std::unique_ptr<char[]> data_;

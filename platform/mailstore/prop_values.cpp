@@ -1,6 +1,7 @@
 #include "platform/mailstore/prop_values.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,6 +38,78 @@ Property binaryProperty(ULONG tag, std::string value) {
 
 namespace {
 
+// The value arrays and row sets handed out are given back (MAPIFreeBuffer, FreeProws) as soon
+// as the caller has read them, several for every message a search reads, and most are small.
+// Each thread keeps a few small blocks given back for the next ones it hands out, so that a
+// search allocates none for each message. Every block starts with a header saying whether it
+// is one of the small ones; what follows the header is what the caller sees.
+constexpr std::size_t kSmallBlock = 512;  // bytes after the header
+constexpr std::size_t kKeptBlocks = 16;
+// Under AddressSanitizer nothing is kept, so that a block used after it was given back is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+struct alignas(std::max_align_t) BlockHeader {
+    bool small;
+};
+
+// Trivially destructible, so that it can be used until the thread itself ends; the thread's
+// KeptBlocksRelease frees what it holds and closes it first.
+struct KeptBlocks {
+    BlockHeader* blocks[kKeptBlocks];
+    std::size_t count;
+    bool closed;
+};
+
+thread_local KeptBlocks keptBlocks{};
+
+struct KeptBlocksRelease {
+    ~KeptBlocksRelease() {
+        while (keptBlocks.count > 0) std::free(keptBlocks.blocks[--keptBlocks.count]);
+        keptBlocks.closed = true;
+    }
+};
+
+thread_local KeptBlocksRelease keptBlocksRelease;
+
+// A block of `size` zero bytes.
+void* allocateBlock(std::size_t size) {
+    BlockHeader* header = nullptr;
+    if (size <= kSmallBlock) {
+        header = keptBlocks.count > 0 ? keptBlocks.blocks[--keptBlocks.count]
+                                      : static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + kSmallBlock));
+        if (header == nullptr) throw std::bad_alloc();
+        std::memset(header + 1, 0, size);
+        header->small = true;
+    } else {
+        header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
+        if (header == nullptr) throw std::bad_alloc();
+        header->small = false;
+    }
+    return header + 1;
+}
+
+void freeBlock(void* block) {
+    if (block == nullptr) return;
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (kKeepBlocks && header->small && !keptBlocks.closed && keptBlocks.count < kKeptBlocks) {
+        static_cast<void>(&keptBlocksRelease);  // made on the thread's first keeping, to free them at its end
+        keptBlocks.blocks[keptBlocks.count++] = header;
+        return;
+    }
+    std::free(header);
+}
+
 const Property* findProperty(const std::vector<Property>& available, ULONG tag) {
     for (const Property& p : available)
         if (p.tag == tag) return &p;
@@ -58,8 +131,7 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
     }
     // Texts come first after the values so that they keep the alignment of char16_t.
     const std::size_t valueBytes = (count == 0 ? 1 : count) * sizeof(SPropValue);
-    auto* block = static_cast<unsigned char*>(std::calloc(1, valueBytes + textBytes + binaryBytes));
-    if (block == nullptr) throw std::bad_alloc();
+    auto* block = static_cast<unsigned char*>(allocateBlock(valueBytes + textBytes + binaryBytes));
     auto* values = reinterpret_cast<SPropValue*>(block);
     auto* texts = reinterpret_cast<char16_t*>(block + valueBytes);
     unsigned char* binaries = block + valueBytes + textBytes;
@@ -117,8 +189,8 @@ HRESULT setTableColumns(const SPropTagArray* asked, std::vector<ULONG>& columns)
 HRESULT PropertyTable::SetColumns(const SPropTagArray* columns, ULONG) { return setTableColumns(columns, columns_); }
 
 RowSetPtr newRowSet(std::size_t rows) {
-    RowSetPtr set(static_cast<SRowSet*>(std::calloc(1, sizeof(SRowSet) + (rows == 0 ? 1 : rows) * sizeof(SRow))));
-    if (set != nullptr) set->aRow = reinterpret_cast<SRow*>(set.get() + 1);
+    RowSetPtr set(static_cast<SRowSet*>(allocateBlock(sizeof(SRowSet) + (rows == 0 ? 1 : rows) * sizeof(SRow))));
+    set->aRow = reinterpret_cast<SRow*>(set.get() + 1);
     return set;
 }
 
@@ -144,12 +216,12 @@ HRESULT PropertyTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
 
 namespace platform {
 
-void MAPIFreeBuffer(void* buffer) { std::free(buffer); }
+void MAPIFreeBuffer(void* buffer) { mailstore::freeBlock(buffer); }
 
 void FreeProws(SRowSet* rows) {
     if (rows == nullptr) return;
-    for (ULONG i = 0; i < rows->cRows; ++i) std::free(rows->aRow[i].lpProps);
-    std::free(rows);
+    for (ULONG i = 0; i < rows->cRows; ++i) mailstore::freeBlock(rows->aRow[i].lpProps);
+    mailstore::freeBlock(rows);
 }
 
 }  // namespace platform

@@ -35,7 +35,7 @@ SPropValue* buildPropArray(const std::vector<Property>& available, const ULONG* 
 using PropertyRows = std::vector<std::vector<Property>>;
 
 // A row set with room for `rows` rows and none filled in yet (FreeProws frees those filled in
-// so far, counted by cRows, whichever way the filling ends); null when memory runs out.
+// so far, counted by cRows, whichever way the filling ends).
 RowSetPtr newRowSet(std::size_t rows);
 
 // SetColumns of a table: the columns asked for, in their order, into columns.

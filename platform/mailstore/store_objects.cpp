@@ -9,7 +9,6 @@
 #include "platform/mailstore/mbox_contents_table.h"
 #include "platform/mailstore/message_file.h"
 #include "platform/mailtext/body_stream.h"
-#include "platform/mailtext/header_block.h"
 #include "platform/mailtext/header_fields.h"
 #include "platform/mailtext/message_headers.h"
 #include "platform/mailtext/plain_headers.h"
@@ -18,14 +17,13 @@
 namespace platform::mailstore {
 
 // What a message's bytes say is read by the message readers.
-using mailtext::headerBlockSize;
 using mailtext::HeaderFields;
 using mailtext::MessageHeaders;
 using mailtext::MessageStart;
 using mailtext::openBodyStream;
 using mailtext::readMessageHeadersFully;
 using mailtext::readPlainHeaders;
-using mailtext::scanHeaderFields;
+using mailtext::scanLeadingHeader;
 using mailtext::Recipient;
 using mailtext::utf16FromUtf8;
 
@@ -213,20 +211,28 @@ HRESULT Folder::GetContentsTable(ULONG, IMAPITable** table) {
 
 // --- ContentsTable
 
+bool FolderMessagePaths::equals(std::size_t i, const std::string& path) const {
+    const std::string_view name = messages_[i];
+    return path.size() == folderDir_.size() + 1 + name.size() && path.starts_with(folderDir_) &&
+           path[folderDir_.size()] == '/' && path.ends_with(name);
+}
+
+void FolderMessagePaths::copyTo(std::size_t i, std::string& out) const {
+    out.assign(folderDir_).append("/").append(messages_[i]);
+}
+
 ContentsTable::ContentsTable(const EntryTarget& folder, MessageList messages, std::string folderDir,
                              std::shared_ptr<MaildirWatch> watch)
-    : message_(folder), messages_(std::move(messages)), folderDir_(std::move(folderDir)),
+    : message_(folder), messages_(std::make_shared<const FolderMessagePaths>(std::move(folderDir), std::move(messages))),
+      folderDir_(messages_->folderDir()),
       row_{binaryProperty(PR_ENTRYID, {})}, watch_(std::move(watch)) {
     message_.kind = EntryKind::Message;
     if (watch_ != nullptr) lendWatch(folderDir_, watch_);
     // A search opens the messages in table order: the files are read on another core
     // meanwhile, ahead of it, at first only as far as headers go, whole once a body is asked
     // for.
-    if (messages_.size() > 1) {
-        readAhead_ = std::make_shared<FileReadAhead>(
-            messages_.size(),
-            [this](std::size_t i) { return std::string(folderDir_).append("/").append(messages_[i]); },
-            kMessageHeaderReadLimit);
+    if (messages_->size() > 1) {
+        readAhead_ = std::make_shared<FileReadAhead>(messages_, kMessageHeaderReadLimit);
         lendReadAhead(folderDir_, readAhead_);
     }
 }
@@ -241,12 +247,12 @@ HRESULT ContentsTable::SetColumns(const SPropTagArray* columns, ULONG) { return 
 HRESULT ContentsTable::QueryRows(LONG rowCount, ULONG, SRowSet** rows) {
     if (rows == nullptr || rowCount < 0) return MAPI_E_INVALID_PARAMETER;
     *rows = nullptr;
-    const std::size_t taken = std::min<std::size_t>(messages_.size() - next_, static_cast<std::size_t>(rowCount));
+    const std::size_t taken = std::min<std::size_t>(messages_->size() - next_, static_cast<std::size_t>(rowCount));
     RowSetPtr set = newRowSet(taken);
     if (set == nullptr) return MAPI_E_CALL_FAILED;
     // Each row's entry id is made as it is asked for, so that the table keeps only the names.
     for (std::size_t i = 0; i < taken; ++i, ++next_) {
-        message_.message.assign(messages_[next_]);
+        message_.message.assign(messages_->name(next_));
         row_[0].bytes = encodeEntryId(message_);
         bool anyMissing = false;
         set->aRow[i].lpProps = buildPropArray(row_, columns_.data(), columns_.size(), anyMissing);
@@ -294,9 +300,9 @@ Message* Message::open(const MessageStores& stores, const EntryTarget& listed,
 }
 
 Message* Message::fromHeader(const LoadedFile& file, const EntryTarget& target, uint32_t flags) {
-    const std::size_t headerSize = headerBlockSize(file.bytes);
+    std::size_t headerSize = 0;
+    const HeaderFields fields = scanLeadingHeader(file.bytes, headerSize);
     const std::string_view block = file.bytes.substr(0, headerSize);
-    const HeaderFields fields = scanHeaderFields(block);
     MessageHeaders headers;  // moved from as the properties are made
     if (!readPlainHeaders(fields, headers)) headers = readMessageHeadersFully(block);
 

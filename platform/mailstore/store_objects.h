@@ -73,6 +73,24 @@ private:
     EntryTarget target_;
 };
 
+// A Maildir folder's messages as the paths of their files, kept once for the folder's table
+// and its read-ahead, which reads them on its threads: never changed once made.
+class FolderMessagePaths final : public PathList {
+public:
+    FolderMessagePaths(std::string folderDir, MessageList messages)
+        : folderDir_(std::move(folderDir)), messages_(std::move(messages)) {}
+    std::size_t size() const override { return messages_.size(); }
+    bool equals(std::size_t i, const std::string& path) const override;
+    void copyTo(std::size_t i, std::string& out) const override;
+
+    const std::string& folderDir() const { return folderDir_; }
+    std::string_view name(std::size_t i) const { return messages_[i]; }  // "cur/NAME"
+
+private:
+    const std::string folderDir_;
+    const MessageList messages_;
+};
+
 // A Maildir folder's contents: one row per message, each with its entry id. While it lives, it
 // lends its read-ahead for the files of its folder (lendReadAhead). An mbox folder's are
 // mbox_contents_table.h.
@@ -88,14 +106,14 @@ private:
     ~ContentsTable() override;
 
     EntryTarget message_;  // the folder's target, naming each message in turn
-    const MessageList messages_;
-    const std::string folderDir_;
+    const std::shared_ptr<const FolderMessagePaths> messages_;
+    const std::string& folderDir_;  // the messages'
     std::vector<ULONG> columns_{PR_ENTRYID};
     std::vector<Property> row_;  // the one property of the row being made
     std::size_t next_ = 0;
     std::shared_ptr<MaildirWatch> watch_;  // the one its listing began
-    // Last: it reads messages_ until it is gone. Shared only with the loads that take from it
-    // while it is lent, on this thread.
+    // Last: it reads the messages' files until it is gone. Shared only with the loads that take
+    // from it while it is lent, on this thread.
     std::shared_ptr<FileReadAhead> readAhead_;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/mailtext/text_part_locator.h"
 #include "platform/mailtext/transfer_decoding.h"
 #include "platform/mailtext/utf8_decoder.h"
+#include "platform/owners.h"
 
 namespace platform::mailtext {
 
@@ -259,10 +260,13 @@ private:
     std::unique_ptr<Converter> converter_;
 };
 
-// The content of a text part held in memory (only that part's bytes are copied).
+// The content of a text part held in memory (only that part's bytes are copied). The start of
+// a part (cutOff) is decoded as the start of a longer text: what its end leaves undecided (a
+// character cut in two, an encoded quantum) stays so.
 class MemoryContent final : public ContentSource {
 public:
-    MemoryContent(std::string_view raw, const BodyForm& form) : raw_(raw), decoder_(form, raw.size()) {}
+    MemoryContent(std::string_view raw, const BodyForm& form, bool cutOff = false)
+        : raw_(raw), decoder_(form, raw.size()), cutOff_(cutOff) {}
     std::string_view next() override {
         for (;;) {
             if (ended_) return {};
@@ -270,7 +274,7 @@ public:
             const std::string_view raw = std::string_view(raw_).substr(at_, size);
             at_ += size;
             ended_ = at_ == raw_.size();
-            const std::string_view decoded = decoder_.decode(raw, ended_);
+            const std::string_view decoded = decoder_.decode(raw, ended_ && !cutOff_);
             // A piece that decodes to nothing (a run of padding or of soft breaks) is not the end.
             if (!decoded.empty() || ended_) return decoded;
         }
@@ -279,6 +283,7 @@ public:
 private:
     std::string raw_;
     PartDecoder decoder_;
+    bool cutOff_;
     std::size_t at_ = 0;
     bool ended_ = false;
 };
@@ -312,13 +317,40 @@ private:
 
 static_assert(std::endian::native == std::endian::little, "the body stream hands out its units as they lie in memory");
 
+// The message a body's start was read from, read again whole should more of its text be
+// wanted than the start holds: its header and where it lies.
+struct WholeMessage {
+    std::string header;
+    MessageStart file;  // its bytes are the header's
+    std::string path;
+};
+
 class BodyStream final : public Counted<IStream> {
 public:
     BodyStream(std::unique_ptr<ContentSource> content, bool html) : content_(std::move(content)), html_(html) {}
+    // Over the start of a text alone: once that is handed out, the rest comes from the message
+    // read whole, past as many bytes as were handed out.
+    BodyStream(std::unique_ptr<ContentSource> start, std::unique_ptr<WholeMessage> whole)
+        : content_(std::move(start)), html_(false), whole_(std::move(whole)) {}
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pv == nullptr && cb > 0) return MAPI_E_INVALID_PARAMETER;
         auto* out = static_cast<unsigned char*>(pv);
+        ULONG written = rest_ == nullptr ? readStart(out, cb) : 0;
+        handedOut_ += written;
+        if (written < cb && ended_ && whole_ != nullptr) openRest();
+        if (written < cb && rest_ != nullptr) {
+            ULONG got = 0;
+            if (succeeded(rest_->Read(out + written, cb - written, &got))) written += std::min(got, cb - written);
+        }
+        if (pcbRead != nullptr) *pcbRead = written;
+        return S_OK;
+    }
+
+private:
+    ~BodyStream() override = default;
+
+    ULONG readStart(unsigned char* out, ULONG cb) {
         ULONG written = 0;
         while (written < cb) {
             if (offset_ == count_ * 2) {
@@ -332,12 +364,25 @@ public:
             written += static_cast<ULONG>(bytes);
             offset_ += bytes;
         }
-        if (pcbRead != nullptr) *pcbRead = written;
-        return S_OK;
+        return written;
     }
 
-private:
-    ~BodyStream() override = default;
+    // The text from the message read whole, past what the start handed out. Rare: a start of
+    // kMessageFileLimit bytes holds far more text than is ever read of a body.
+    void openRest() {
+        const std::unique_ptr<WholeMessage> whole = std::move(whole_);
+        rest_.reset(openParsedBodyStream(whole->file, whole->path));
+        unsigned char skipped[4096];
+        for (uint64_t left = handedOut_; rest_ != nullptr && left > 0;) {
+            ULONG got = 0;
+            const auto wanted = static_cast<ULONG>(std::min<uint64_t>(left, sizeof skipped));
+            if (!succeeded(rest_->Read(skipped, wanted, &got)) || got == 0) {
+                rest_.reset();
+                break;
+            }
+            left -= std::min<uint64_t>(got, left);
+        }
+    }
 
     char16_t* unitRoom(std::size_t units) {
         if (capacity_ < units) {
@@ -352,6 +397,7 @@ private:
         while (!ended_ && count_ == 0) {
             const std::string_view piece = content_->next();
             ended_ = piece.empty();
+            if (ended_ && whole_ != nullptr) break;  // a start: its end is not the text's
             std::string_view text = piece;
             if (html_) {
                 html_out_.clear();
@@ -376,6 +422,9 @@ private:
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;   // units decoded from the last piece
     std::size_t offset_ = 0;  // bytes of them already handed out
+    std::unique_ptr<WholeMessage> whole_;  // where a start's text goes on, until it is opened
+    ObjectPtr<IStream> rest_;              // the text read whole, once the start is handed out
+    uint64_t handedOut_ = 0;               // bytes of the start handed out
 };
 
 IStream* parsedBodyOfBytes(std::string_view message, int depth);
@@ -524,6 +573,19 @@ IStream* openBodyStream(const MessageStart& file, const std::string& path) {
     switch (locateTextPart(file.bytes, headerBlockSize(file.bytes), file.complete, part)) {
     case TextPartSearch::Found:
         return openTextPartStream(part.content, part.form);
+    case TextPartSearch::FoundStart: {
+        // A large message, whose text is read from its start, which holds all of it that is
+        // ever read as a rule: the message is read whole only should more be wanted.
+        auto whole = std::make_unique<WholeMessage>();
+        whole->header.assign(file.bytes.substr(0, headerBlockSize(file.bytes)));
+        whole->file = file;
+        whole->file.bytes = whole->header;
+        whole->path = path;
+        // Up to its last whole line: what the line cut off says can depend on what follows it (a
+        // ">From" that is quoting when a blank follows).
+        const std::string_view start = part.content.substr(0, part.content.rfind('\n') + 1);
+        return new BodyStream(std::make_unique<MemoryContent>(start, part.form, true), std::move(whole));
+    }
     case TextPartSearch::NoText:
         return nullptr;
     case TextPartSearch::Unclear:

@@ -119,11 +119,6 @@ std::string_view messageForParser(std::string_view bytes, std::string& copy) {
     return copy;
 }
 
-std::size_t headerBlockSize(std::string_view bytes) {
-    // A header larger than this is not a real one; a file that is not mail at all costs no
-    // more than this.
-    constexpr std::size_t kHeaderLimit = 256 * 1024;
-    return headerExtent(bytes, kHeaderLimit).size;
-}
+std::size_t headerBlockSize(std::string_view bytes) { return headerExtent(bytes, kMostHeaderBytes).size; }
 
 }  // namespace platform::mailtext

@@ -21,6 +21,10 @@ struct HeaderExtent {
 // Looks at no more than `limit` bytes; a header still open there ends there.
 HeaderExtent headerExtent(std::string_view bytes, std::size_t limit);
 
+// A header larger than this is not a real one; a file that is not mail at all costs no more
+// than this.
+constexpr std::size_t kMostHeaderBytes = 256 * 1024;
+
 // Where the header ends and the body starts (see headerExtent): just past its blank line,
 // at the first line that is no header field, 0 for a file with no header at all, or the
 // whole of bytes (at most the header limit) when the header runs to their end.

@@ -177,16 +177,31 @@ bool headerDateTime(const char* text, FILETIME& utc) {
     return headerDateTimeFully(text, utc);
 }
 
+namespace {
+
+// The date of a raw field value, unfolded; a date as mail writes it is copied no further than
+// onto the stack.
+bool unfoldedDateTime(std::string_view raw, FILETIME& utc) {
+    std::string room;
+    const std::string_view value = unfoldedValue(raw, room);
+    char text[128];
+    if (value.size() >= sizeof text) return headerDateTime(std::string(value).c_str(), utc);
+    std::memcpy(text, value.data(), value.size());
+    text[value.size()] = 0;
+    return headerDateTime(text, utc);
+}
+
+}  // namespace
+
 bool deliveryTime(const HeaderFields& fields, FILETIME& utc) {
     // Each relay puts its Received line on top: the first readable one is the newest. Its
     // date follows the last ";", and only that much is unfolded.
     for (std::size_t i = 0; i < fields.receivedCount; ++i) {
         const std::string_view received = fields.received[i];
         const std::size_t stamp = received.rfind(';');
-        if (stamp != std::string_view::npos && headerDateTime(unfoldedValue(received.substr(stamp + 1)).c_str(), utc))
-            return true;
+        if (stamp != std::string_view::npos && unfoldedDateTime(received.substr(stamp + 1), utc)) return true;
     }
-    return fields.date.data() != nullptr && headerDateTime(unfoldedValue(fields.date).c_str(), utc);
+    return fields.date.data() != nullptr && unfoldedDateTime(fields.date, utc);
 }
 
 bool headerDateTimeFully(const char* text, FILETIME& utc) {

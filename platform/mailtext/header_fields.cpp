@@ -39,11 +39,10 @@ bool looksPlain(std::string_view block) {
     return true;
 }
 
-}  // namespace
-
-HeaderFields scanHeaderFields(std::string_view block) {
-    HeaderFields fields;
-    fields.plain = looksPlain(block);
+// Finds the fields of the header at the start of block, up to its blank line; returns where
+// the line after that starts, or 0 when there is none. Any line that is no field (nor fold)
+// makes the header not plain.
+std::size_t scanFieldLines(std::string_view block, HeaderFields& fields) {
     const std::size_t size = block.size();
     std::size_t at = 0;
     if (block.starts_with("\xEF\xBB\xBF")) at = 3;  // a byte order mark (never plain: not ASCII)
@@ -52,7 +51,7 @@ HeaderFields scanHeaderFields(std::string_view block) {
         if (lineEnd == std::string_view::npos) lineEnd = size;
         std::string_view line = block.substr(at, lineEnd - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) break;  // the blank line
+        if (line.empty()) return lineEnd < size ? lineEnd + 1 : 0;  // the blank line
         if (!opensField(line)) {
             // An mbox "From " line on top, a stray line amid the fields (see headerExtent) and a
             // fold with no field before it are passed over, and left to the full reader.
@@ -103,13 +102,46 @@ HeaderFields scanHeaderFields(std::string_view block) {
             break;
         }
     }
+    return 0;
+}
+
+}  // namespace
+
+HeaderFields scanHeaderFields(std::string_view block) {
+    HeaderFields fields;
+    scanFieldLines(block, fields);
+    fields.plain = fields.plain && looksPlain(block);
     return fields;
+}
+
+HeaderFields scanLeadingHeader(std::string_view bytes, std::size_t& headerSize) {
+    // Nearly every header is field lines and their folds up to a blank line: the one scan of
+    // its lines finds the fields and where it ends, which is where the tolerant reading of
+    // its extent ends too. Anything else is measured by that reading first.
+    HeaderFields fields;
+    const std::size_t end = scanFieldLines(bytes.substr(0, kMostHeaderBytes), fields);
+    if (end != 0 && fields.plain) {
+        headerSize = end;
+        fields.plain = looksPlain(bytes.substr(0, end));
+        return fields;
+    }
+    headerSize = headerBlockSize(bytes);
+    return scanHeaderFields(bytes.substr(0, headerSize));
 }
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view unfoldedValue(std::string_view raw, std::string& room) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
+    while (!raw.empty() && blank(raw.back())) raw.remove_suffix(1);
+    if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) return raw;
+    room = unfoldedValue(raw);
+    return room;
 }
 
 std::string unfoldedValue(std::string_view raw) {

@@ -23,11 +23,17 @@ struct HeaderFields {
 // Scans a header block (as headerExtent finds it, its blank line included when it has one).
 HeaderFields scanHeaderFields(std::string_view block);
 
+// The same for the header at the start of a message's bytes, whose size (headerBlockSize)
+// headerSize receives.
+HeaderFields scanLeadingHeader(std::string_view bytes, std::size_t& headerSize);
+
 // The text without the blanks (spaces and tabs) at its ends.
 std::string_view trimmed(std::string_view text);
 
 // A raw value as a reader shows it: each fold (a line break with the blanks around it) read
 // as one space, the ends trimmed. Blanks within a line stay as they are.
 std::string unfoldedValue(std::string_view raw);
+// The same without a copy when the value has no fold: a view of raw, else of room.
+std::string_view unfoldedValue(std::string_view raw, std::string& room);
 
 }  // namespace platform::mailtext

@@ -132,7 +132,8 @@ bool readMailbox(std::string_view item, LONG type, std::vector<Recipient>& out) 
 // A comma-separated list of mailboxes; empty items are passed over.
 bool readMailboxes(std::string_view raw, LONG type, std::vector<Recipient>& out) {
     if (raw.data() == nullptr) return true;
-    const std::string value = unfoldedValue(raw);
+    std::string room;
+    const std::string_view value = unfoldedValue(raw, room);
     // Tabs, quoted pairs, comments and groups are the full parser's; so are encoded words
     // anywhere but in a name (readMailbox).
     for (const char c : value) {
@@ -165,7 +166,8 @@ bool readPlainHeaders(const HeaderFields& fields, MessageHeaders& headers) {
     if (!fields.plain) return false;
     headers = MessageHeaders{};
     if (fields.subject.data() != nullptr) {
-        const std::string subject = unfoldedValue(fields.subject);
+        std::string room;
+        const std::string_view subject = unfoldedValue(fields.subject, room);
         headers.hasSubject = true;
         // Encoded words go through the decoder the full reader uses, so the two agree.
         headers.subject = hasEncodedWord(subject) ? utf16FromUtf8(decodedHeaderText(subject).c_str()) : widen(subject);

@@ -40,7 +40,7 @@ public:
         case Step::Found:
             part = found_;
             part.lenient = lenient_;
-            return TextPartSearch::Found;
+            return cutOff_ ? TextPartSearch::FoundStart : TextPartSearch::Found;
         case Step::Unclear:
             return TextPartSearch::Unclear;
         case Step::Go:
@@ -220,8 +220,12 @@ private:
         if (nextBoundary(contentStart, boundaryLine, boundary)) {
             end = boundaryLine - std::min(boundary.ending, boundaryLine - contentStart);
             cursor_ = boundaryLine;
+        } else if (!complete_ && media.isPlainText()) {
+            // The text part sought, cut off by the end of what was loaded: its start is found,
+            // not where it ends. Any other part may be followed by the text part.
+            cursor_ = bytes_.size();
+            cutOff_ = true;
         } else {
-            // Cut off by the end of what was loaded: where it ends is not known.
             if (!complete_) return Step::Unclear;
             cursor_ = bytes_.size();
         }
@@ -301,6 +305,7 @@ private:
     TextPart html_;
     bool hasHtml_ = false;
     bool lenient_ = false;
+    bool cutOff_ = false;  // the part found runs on past the bytes
 };
 
 }  // namespace

@@ -25,7 +25,14 @@ namespace platform::mailtext {
 // Deeper nesting than this is not a real message; its parts are not looked into.
 constexpr int kMaxPartDepth = 32;
 
-enum class TextPartSearch { Found, NoText, Unclear };
+enum class TextPartSearch {
+    Found,
+    // The first text/plain part, cut off by the end of what was loaded: content is its start,
+    // and where it ends is not known.
+    FoundStart,
+    NoText,
+    Unclear,
+};
 
 struct TextPart {
     std::string_view content;  // still in its transfer encoding

@@ -86,16 +86,16 @@ bool PackedPaths::equals(std::size_t i, const std::string& path) const {
 void PackedPaths::copyTo(std::size_t i, std::string& out) const { out.assign(front_).append(rest(i)); }
 
 FileReadAhead::FileReadAhead(std::vector<std::string> paths, std::size_t limit, LargeFiles large)
-    : paths_(paths), large_(large), limit_(limit) {
-    std::lock_guard lock(mutex_);
-    if (paths_.size() > 0) addReader();
-}
+    : FileReadAhead(std::make_shared<const PackedPaths>(paths), limit, large) {}
 
 FileReadAhead::FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt,
                              std::size_t limit, LargeFiles large)
-    : paths_(count, pathAt), large_(large), limit_(limit) {
+    : FileReadAhead(std::make_shared<const PackedPaths>(count, pathAt), limit, large) {}
+
+FileReadAhead::FileReadAhead(std::shared_ptr<const PathList> paths, std::size_t limit, LargeFiles large)
+    : paths_(std::move(paths)), large_(large), limit_(limit) {
     std::lock_guard lock(mutex_);
-    if (paths_.size() > 0) addReader();
+    if (paths_->size() > 0) addReader();
 }
 
 FileReadAhead::~FileReadAhead() {
@@ -129,7 +129,7 @@ bool FileReadAhead::takerMayGo() const {
 
 void FileReadAhead::readOnThread() {
     std::unique_lock lock(mutex_);
-    while (!stopping_ && next_ < paths_.size()) {
+    while (!stopping_ && next_ < paths_->size()) {
         if (window_.size() >= kMostFiles || windowBytes_ >= kMostBytes) {
             if (takerWaiting_ && takerMayGo()) takerWakes_.notify_one();
             ++readersWaiting_;
@@ -144,7 +144,7 @@ void FileReadAhead::readOnThread() {
         lock.unlock();
 
         const linux_host::DiskWaitTimer timer;
-        paths_.copyTo(index, file->path);
+        paths_->copyTo(index, file->path);
         file->opened = false;
         const linux_host::UniqueFd fd = linux_host::openRegularFile(file->path, &file->info);
         std::size_t wanted = 0;
@@ -208,10 +208,10 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::popFirst() {
 std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     std::size_t wanted = first_;
-    while (wanted < next_ && !paths_.equals(wanted, path)) ++wanted;
+    while (wanted < next_ && !paths_->equals(wanted, path)) ++wanted;
     // Only a file claimed already or the one to be claimed next is waited for; anything else
     // the caller reads itself.
-    if (wanted == next_ && (next_ >= paths_.size() || !paths_.equals(next_, path))) return nullptr;
+    if (wanted == next_ && (next_ >= paths_->size() || !paths_->equals(next_, path))) return nullptr;
     // What comes before it is passed over.
     while (first_ < wanted) {
         if (std::unique_ptr<ReadAheadFile> passedOver = popFirst()) {
@@ -224,7 +224,7 @@ std::unique_ptr<ReadAheadFile> FileReadAhead::take(const std::string& path) {
         if (stopping_) return nullptr;
         // Reading is behind: one more reader, while the list has files left to claim.
         const std::size_t most = readFromDisk_ ? kMostReaders : std::max(1u, std::thread::hardware_concurrency());
-        if (readersWaiting_ == 0 && readers_.size() < most && next_ < paths_.size()) addReader();
+        if (readersWaiting_ == 0 && readers_.size() < most && next_ < paths_->size()) addReader();
         takerWaiting_ = true;
         takerWakes_.wait(lock);
         takerWaiting_ = false;

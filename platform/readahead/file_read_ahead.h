@@ -42,17 +42,27 @@ struct UnfilledAllocator : std::allocator<T> {
 };
 using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
 
+// The paths of the files to read, in the order they will be asked for. Every reading thread
+// reads it at once, without a lock: it never changes once it is made.
+class PathList {
+public:
+    virtual ~PathList() = default;
+    virtual std::size_t size() const = 0;
+    virtual bool equals(std::size_t i, const std::string& path) const = 0;
+    virtual void copyTo(std::size_t i, std::string& out) const = 0;
+};
+
 // A list of paths packed: what they all begin with (their folder, as a rule) once, and the
 // rest of each after it in one string, so that a folder of many files costs some tens of
 // bytes a file instead of a string each.
-class PackedPaths {
+class PackedPaths final : public PathList {
 public:
     explicit PackedPaths(const std::vector<std::string>& paths);
     PackedPaths(std::size_t count, const std::function<std::string(std::size_t)>& pathAt);
 
-    std::size_t size() const { return ends_.size(); }
-    bool equals(std::size_t i, const std::string& path) const;
-    void copyTo(std::size_t i, std::string& out) const;
+    std::size_t size() const override { return ends_.size(); }
+    bool equals(std::size_t i, const std::string& path) const override;
+    void copyTo(std::size_t i, std::string& out) const override;
 
 private:
     std::string_view rest(std::size_t i) const {
@@ -80,8 +90,9 @@ enum class LargeFiles {
 };
 
 // The taker (the thread that makes the object and calls take and giveBack) and the readers
-// it starts. The readers are handed the list of paths whole when the object is made and
-// call back into nothing of the caller's, so the caller's data may change while they read.
+// it starts. The readers are handed the list of paths whole when the object is made (a
+// copy, or a list shared that never changes) and call back into nothing of the caller's, so
+// the caller's data may change while they read.
 class FileReadAhead {
 public:
     // The files in the order they will be asked for; at most limit bytes of each are read.
@@ -90,6 +101,8 @@ public:
     // thread, before any reader starts; never afterwards.
     FileReadAhead(std::size_t count, const std::function<std::string(std::size_t)>& pathAt, std::size_t limit,
                   LargeFiles large = LargeFiles::FirstBytes);
+    // The paths shared with the caller, which keeps a list it already has instead of a copy.
+    FileReadAhead(std::shared_ptr<const PathList> paths, std::size_t limit, LargeFiles large = LargeFiles::FirstBytes);
     ~FileReadAhead();  // stops reading and waits for the threads
 
     FileReadAhead(const FileReadAhead&) = delete;
@@ -118,7 +131,7 @@ private:
     bool takerMayGo() const;
 
     // Set before any reader starts and never changed: every thread reads them without the lock.
-    const PackedPaths paths_;
+    const std::shared_ptr<const PathList> paths_;
     const LargeFiles large_;
     // Changed by the taker at any time and read by the readers for each file they open: an
     // atomic, as a file read to the old limit is still right, only shorter.

@@ -4,6 +4,12 @@
 // the text the file plainly holds must come out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,8 +183,6 @@ TEST(BodyLocator, WhatItCannotReadAsGMimeDoesIsLeftToGMime) {
         {"a multipart without a boundary", kHead + "Content-Type: multipart/mixed\n\n--b\n\nx\n--b--\n", true},
         {"a field name with blanks before its colon",
          multipart("mixed", "s", "--s\nContent-Type : text/html\n\n<p>x</p>\n--s--\n"), true},
-        {"a part cut off by the end of what was loaded",
-         multipart("mixed", "c", "--c\nContent-Type: text/plain\n\ncut off here"), false},
         {"an attachment cut off by the end of what was loaded",
          multipart("mixed", "c", "--c\nContent-Type: image/png\n\niVBORw0KGgo"), false},
     };
@@ -186,6 +190,12 @@ TEST(BodyLocator, WhatItCannotReadAsGMimeDoesIsLeftToGMime) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(located(c.message, c.complete), TextPartSearch::Unclear);
     }
+    // The text part cut off by the end of what was loaded: its start is found; only reading
+    // past it needs the rest of the message.
+    const std::string cut = multipart("mixed", "c", "--c\nContent-Type: text/plain\n\ncut off here");
+    TextPart start;
+    ASSERT_EQ(locateTextPart(cut, headerBlockSize(cut), false, start), TextPartSearch::FoundStart);
+    EXPECT_EQ(start.content, "cut off here");
     // Loaded only in part, but the text part ends inside what was loaded: no need for GMime.
     const std::string early = multipart("mixed", "c", "--c\nContent-Type: text/plain\n\nwhole\n--c\n"
                                                       "Content-Type: image/png\n\niVBORw0KGgo");
@@ -360,6 +370,74 @@ TEST(BodyReading, LongHeadersAndLongBodiesComeOutWhole) {
     EXPECT_EQ(all[1].body.size(), longBody.size() + 8);
     EXPECT_EQ(all[2].body, u"text after it");
     EXPECT_EQ(all[3].body, u"last body\n");
+}
+
+// Base64 in lines of 76 characters, as mail writes it.
+std::string base64Lines(const std::string& bytes) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[group >> 18];
+        out += kAlphabet[(group >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+        if (i % 57 == 54) out += '\n';
+    }
+    return out + "\n";
+}
+
+// A message larger than what was loaded of it has its text read from the start loaded; read
+// past that start, the text goes on from the message read whole, so the body is the same
+// whichever way it is read and wherever the start was cut off (inside a line, a character,
+// an escape or a quantum).
+TEST(BodyReading, TextReadFromAStartGoesOnAsTheWholeMessagesText) {
+    std::string lines, utf8Lines;
+    for (int i = 0; lines.size() < 30000; ++i) {
+        lines += "line " + std::to_string(i) + " of the text\n";
+        utf8Lines += "Zeile " + std::to_string(i) + " f\xC3\xBCr \xE2\x82\xAC und \xF0\x9F\x98\x80\n";
+    }
+    std::string quoted;  // quoted-printable, with soft breaks every 60 bytes
+    for (std::size_t i = 0, column = 0; i < utf8Lines.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8Lines[i]);
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "=%02X", c);
+        const std::string piece = c == '\n' ? "\n" : c >= 0x80 || c == '=' ? escape : std::string(1, static_cast<char>(c));
+        if (c != '\n' && column + piece.size() > 60) {
+            quoted += "=\n";
+            column = 0;
+        }
+        quoted += piece;
+        column = c == '\n' ? 0 : column + piece.size();
+    }
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"plain text", kHead + "Content-Type: text/plain\n\n" + lines},
+        {"quoted-printable UTF-8",
+         kHead + "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n" + quoted},
+        {"base64 UTF-8 in a multipart, an attachment after it",
+         multipart("mixed", "b", "--b\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" +
+                                     base64Lines(utf8Lines) + "--b\nContent-Type: image/png\n\nxx\n--b--\n")},
+        {"ISO-8859-1", kHead + "Content-Type: text/plain; charset=iso-8859-1\n\n" + lines + "caf\xE9\n" + lines},
+    };
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("quarrix-start-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary) << c.message;
+        const std::string whole = readAll(ObjectPtr<IStream>(openParsedBodyStream(loaded(c.message), "")), 1023);
+        ASSERT_GT(whole.size(), 20000u);
+        for (std::size_t loadedSize : {std::size_t{300}, std::size_t{1001}, std::size_t{4097}, std::size_t{12345}}) {
+            SCOPED_TRACE(loadedSize);
+            const MessageStart start{std::string_view(c.message).substr(0, loadedSize), false};
+            for (ULONG readSize : {ULONG{1023}, ULONG{7}})
+                EXPECT_TRUE(readAll(ObjectPtr<IStream>(openBodyStream(start, path.string())), readSize) == whole);
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

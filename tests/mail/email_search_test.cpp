@@ -1,7 +1,10 @@
 // The email search through real Maildirs: which stores and fields are searched, how the
 // flags, the date filter and letter case decide, and what a hit records.
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "search_fixture.h"
 #include "tests/support/text.h"
@@ -231,6 +234,53 @@ TEST_F(EmailSearchTest, QueryIsUpperCasedInPlaceWhenCaseIsIgnored) {
     char16_t query[30] = u"a@x";
     searchMessages(query);
     EXPECT_EQ(std::u16string(query), u"A@X");
+}
+
+// Bytes this process has read through read system calls so far, every thread's.
+uint64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
+// A message far larger than the part of its body a search reads: found by a word in its first
+// lines, and read no further than that needs (an mbox file is read through once all the same,
+// to split it at its From lines). The messages after it are searched as ever.
+TEST_F(EmailSearchTest, ALargeMessageIsReadOnlyAsFarAsItsBodyIsSearched) {
+    std::string text = "the zanzibar report\n";
+    while (text.size() < 6000000) text += "nothing to see in this line of a very long message\n";
+    const struct {
+        const char16_t* subject;
+        std::string text;
+    } large[] = {
+        {u"large", message("large", "a@x.org", text)},
+        {u"large multipart",
+         mailText({"From: a@x.org", "Subject: large multipart", "Content-Type: multipart/mixed; boundary=b"},
+                  "--b\nContent-Type: text/plain\n\n" + text + "--b\nContent-Type: image/png\n\nxx\n--b--\n")},
+    };
+    const std::string after = message("after", "a@x.org", "zanzibar again\n");
+    onlyFields(0, 0, 0, 1);
+    for (const auto& [subject, big] : large) {
+        for (const bool mbox : {false, true}) {
+            SCOPED_TRACE(mbox ? "mbox" : "Maildir");
+            MailFolder folder;
+            if (mbox) {
+                const std::string fromLine = "From - Wed May 10 12:00:00 2006\n";
+                folder.add("s", "", "Inbox", fromLine + big + "\n" + fromLine + after);
+            } else {
+                folder.add("s", "", "cur/1.x", big);
+                folder.add("s", "", "cur/2.x", after);
+            }
+            const uint64_t before = bytesReadSoFar();
+            EXPECT_EQ(search(u"zanzibar"), (Subjects{subject, u"after"}));
+            const uint64_t read = bytesReadSoFar() - before;
+            EXPECT_LT(read, (mbox ? big.size() : 0) + 1000000);
+            releaseMessageHits();
+        }
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/mailtext/body_stream.h"
+#include "platform/mailtext/header_block.h"
 #include "platform/mailtext/header_dates.h"
+#include "platform/mailtext/header_fields.h"
 #include "platform/mailtext/message_headers.h"
 #include "platform/mailtext/plain_headers.h"
 #include "platform/owners.h"
@@ -241,6 +243,47 @@ TEST(PlainBodies, LongAndRandomBodiesAgreeWithTheFullParser) {
         }
         if (random() % 2 == 0) body += "==\n";
         expectSameBody("Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + body);
+    }
+}
+
+// The one scan of a message's start finds where its header ends as the tolerant reading of
+// its extent does, and the fields the scan of that block finds, whatever the header's form.
+TEST(PlainHeaders, TheHeaderAtAMessagesStartIsScannedAsItsBlockIs) {
+    const std::string fields = "From: a@example.com\nTo: b@example.com\nSubject: s\n";
+    const std::string cases[] = {
+        fields + "\nbody\n",
+        fields + "Received: from x\n\tby y; Wed, 10 May 2006 08:00:00 +0000\n\nbody\n\nmore\n",
+        "From: a@example.com\r\nSubject: s\r\n\r\nbody\r\n",
+        "\xEF\xBB\xBF" + fields + "\nbody\n",
+        "From - Wed May 10 12:00:00 2006\n" + fields + "\nbody\n",
+        fields + "a stray line\nDate: Wed, 10 May 2006 08:00:00 +0000\n\nbody\n",
+        fields + "this is the body at once\n\nsecond paragraph\n",
+        " folded first\n" + fields + "\nbody\n",
+        "\n" + fields + "\nbody\n",
+        "\nbody\n",
+        fields,
+        fields + "\r",
+        fields + "Subject: again\n\nbody\n",
+        "From: J\xC3\xBCrgen <j@example.com>\nSubject: s\n\nbody\n",
+        fields + "Subject : spaced\n\nbody\n",
+        "",
+        "not a header at all\n\nbody\n",
+    };
+    for (const std::string& message : cases) {
+        SCOPED_TRACE(message);
+        std::size_t size = 0;
+        const HeaderFields scanned = scanLeadingHeader(message, size);
+        ASSERT_EQ(size, headerBlockSize(message));
+        const HeaderFields block = scanHeaderFields(std::string_view(message).substr(0, size));
+        EXPECT_EQ(scanned.plain, block.plain);
+        for (auto field : {&HeaderFields::subject, &HeaderFields::from, &HeaderFields::to, &HeaderFields::cc,
+                           &HeaderFields::bcc, &HeaderFields::date, &HeaderFields::contentType,
+                           &HeaderFields::transferEncoding}) {
+            EXPECT_EQ(scanned.*field, block.*field);
+            EXPECT_EQ((scanned.*field).data() == nullptr, (block.*field).data() == nullptr);
+        }
+        ASSERT_EQ(scanned.receivedCount, block.receivedCount);
+        for (std::size_t i = 0; i < block.receivedCount; ++i) EXPECT_EQ(scanned.received[i], block.received[i]);
     }
 }
 

@@ -138,10 +138,15 @@ bool nestingBroken(const ComparedItem& item) {
         std::string line = upper(std::string_view(text).substr(start, end - start));
         start = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-        if (line.rfind("BEGIN:", 0) == 0) {
-            open.push_back(line.substr(6));
-        } else if (line.rfind("END:", 0) == 0) {
-            if (open.empty() || open.back() != line.substr(4)) return true;
+        // The name ends at the first ';' or ':' (libical takes "BEGIN;X=1:VALARM" for a BEGIN
+        // too), the component's at the first ':'.
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string name = line.substr(0, std::min(colon, line.find(';')));
+        if (name == "BEGIN") {
+            open.push_back(line.substr(colon + 1));
+        } else if (name == "END") {
+            if (open.empty() || open.back() != line.substr(colon + 1)) return true;
             open.pop_back();
         }
     }
