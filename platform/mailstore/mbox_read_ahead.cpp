@@ -12,9 +12,11 @@ namespace {
 constexpr std::size_t kMostBlocks = 12;
 // A reading that has used them all goes on once this many have come back.
 constexpr std::size_t kRefill = 6;
-// Messages read ahead and not yet taken, and the bytes of their own copies (though always at least one).
+// Messages read ahead and not yet taken, and the room of their own copies (though always at
+// least one): with the pool's spare copies, the peak of a 4 GB mbox stays within 3.5 MB of a
+// one-message store's.
 constexpr std::size_t kMostReady = 256;
-constexpr std::size_t kMostCopied = std::size_t{512} << 10;
+constexpr std::size_t kMostCopied = std::size_t{384} << 10;
 // A taker that catches up with the reading sleeps until this many messages are ready, and the
 // reading, once it has no room, until this many are taken: they wake each other once a batch
 // instead of once a message.
@@ -22,7 +24,8 @@ constexpr std::size_t kBatch = 16;
 // A file of this many blocks at most is read on the taker's thread.
 constexpr uint64_t kThreadedBlocks = 2;
 
-std::size_t copiedBytes(const MboxMessage& message) { return message.copiedOut ? message.start.size() : 0; }
+// The room a copy holds counts, not what it holds: a buffer used again may be larger than its start.
+std::size_t copiedBytes(const MboxMessage& message) { return message.copiedRoom; }
 
 }  // namespace
 

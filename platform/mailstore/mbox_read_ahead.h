@@ -57,7 +57,7 @@ private:
     std::condition_variable takerWakes_;
     // Shared by the two threads: read and written only with mutex_ held.
     std::deque<MboxMessage> ready_;
-    std::size_t readyCopies_ = 0;  // bytes of the ready messages' own copies
+    std::size_t readyCopies_ = 0;  // the room of the ready messages' own copies
     bool done_ = false;
     bool stopping_ = false;
     bool takerWaiting_ = false;

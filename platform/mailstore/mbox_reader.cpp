@@ -12,6 +12,16 @@ namespace platform::mailstore {
 
 // --- MboxBlockPool
 
+namespace {
+
+// The buffers of copied starts kept for reuse, in bytes: room for four of the largest starts
+// (the body option's limit of 256 KB), as the largest messages are the ones that cross blocks;
+// a quarter of that left most of them made afresh again (measured: the body search of a 431 MB
+// mbox 1.02 - 1.13 x grep's time instead of 0.87).
+constexpr std::size_t kMostSpareCopyBytes = std::size_t{1} << 20;
+
+}  // namespace
+
 std::shared_ptr<char[]> MboxBlockPool::take() {
     std::unique_lock lock(mutex_);
     if (!stopped_ && inUse_ >= most_) {
@@ -48,11 +58,37 @@ void MboxBlockPool::giveBack(char* block) {
     returned_.notify_one();
 }
 
+std::shared_ptr<std::vector<char>> MboxBlockPool::takeCopy() {
+    std::unique_ptr<std::vector<char>> copy;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!spareCopies_.empty()) {
+            copy = std::move(spareCopies_.back());
+            spareCopies_.pop_back();
+            spareCopyBytes_ -= copy->capacity();
+        }
+    }
+    if (copy == nullptr) copy = std::make_unique<std::vector<char>>();
+    return std::shared_ptr<std::vector<char>>(copy.release(),
+                                              [pool = shared_from_this()](std::vector<char>* bytes) { pool->giveBackCopy(bytes); });
+}
+
+void MboxBlockPool::giveBackCopy(std::vector<char>* copy) {
+    std::unique_ptr<std::vector<char>> owned(copy);
+    owned->clear();
+    const std::lock_guard lock(mutex_);
+    if (stopped_ || spareCopyBytes_ + owned->capacity() > kMostSpareCopyBytes) return;
+    spareCopyBytes_ += owned->capacity();
+    spareCopies_.push_back(std::move(owned));
+}
+
 void MboxBlockPool::stop() {
     {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
         spare_.clear();
+        spareCopies_.clear();
+        spareCopyBytes_ = 0;
     }
     returned_.notify_all();
 }
@@ -123,7 +159,7 @@ char MboxReader::byteAt(uint64_t offset) const {
 }
 
 void MboxReader::copyStart(uint64_t upTo) {
-    if (copied_ == nullptr) copied_ = std::make_shared<std::vector<char>>();
+    if (copied_ == nullptr) copied_ = pool_->takeCopy();
     const uint64_t wanted = std::min(upTo, start_ + limit_);
     for (uint64_t at = start_ + copied_->size(); at < wanted;) {
         const Block& block = at >= block_.offset ? block_ : previous_;
@@ -156,8 +192,8 @@ void MboxReader::endMessage(uint64_t at) {
         copyStart(end);
         if (copied_->size() > message.length) copied_->resize(static_cast<std::size_t>(message.length));
         message.start = std::string_view(copied_->data(), copied_->size());
+        message.copiedRoom = copied_->capacity();
         message.owner = std::move(copied_);
-        message.copiedOut = true;
     } else {
         const auto from = static_cast<std::size_t>(start_ - block_.offset);
         message.start = std::string_view(block_.bytes.get() + from,

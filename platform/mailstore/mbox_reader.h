@@ -42,13 +42,16 @@ struct MboxMessage {
     // kMboxFactsSpan, at most kMessageFileLimit), as they lie in the file. Valid while owner lives.
     std::string_view start;
     std::shared_ptr<const void> owner;  // a block of the file, or a copy of its own
-    bool copiedOut = false;             // owner is its own copy
+    std::size_t copiedRoom = 0;         // when owner is its own copy, the bytes it has room for
 };
 
 // The blocks one reading may have at a time, in use by the reader or by the messages handed
-// out; a block handed out with a message comes back when the message's owner goes, so the
-// pool outlives the reader as long as any message does. Shared between the reader's thread
-// and the taker's: its lists are touched only under its lock.
+// out, and the buffers of the starts copied out of them; a block or buffer handed out with a
+// message comes back when the message's owner goes, so the pool outlives the reader as long as
+// any message does. Buffers are kept for the next copies because a fresh one costs the reading
+// a page fault for each page it fills, and its release a trim of the heap on the taker's
+// thread (a fifth of an mbox search's time with the body option). Shared between the reader's
+// thread and the taker's: its lists are touched only under its lock.
 class MboxBlockPool : public std::enable_shared_from_this<MboxBlockPool> {
 public:
     // Blocks of blockSize bytes (kMboxBlockSize but in tests), at most `most` in use at once;
@@ -62,11 +65,14 @@ public:
     // Called by take() (without the pool's lock) before it waits: whoever holds the blocks in
     // use must be told to go on, or nothing would give one back. Set before the first take().
     void onWait(std::function<void()> beforeWaiting) { beforeWaiting_ = std::move(beforeWaiting); }
+    // An empty buffer for a message's copied start, one given back if there is one.
+    std::shared_ptr<std::vector<char>> takeCopy();
     // Wakes a take() that waits, and makes it and every later one give null.
     void stop();
 
 private:
     void giveBack(char* block);
+    void giveBackCopy(std::vector<char>* copy);
 
     const std::size_t most_;
     const std::size_t blockSize_;
@@ -75,6 +81,8 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<char[]>> spare_;
+    std::vector<std::unique_ptr<std::vector<char>>> spareCopies_;
+    std::size_t spareCopyBytes_ = 0;  // the capacity of spareCopies_
     std::size_t inUse_ = 0;
     bool waiting_ = false;
     bool stopped_ = false;
