@@ -3,6 +3,7 @@
 #include <gmime/gmime.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -95,8 +96,10 @@ bool namedZone(const char* text, std::size_t length, int& minutes) {
 // is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name after a
 // blank (UTC when not known) or nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
 // the zone written straight after the time, with a colon or with three digits. Years from
-// 1969 on, as GMime reads them.
-bool readCommonDate(const char* text, int64_t& unixSeconds) {
+// 1969 on, as GMime reads them. A date of this form whose zone only a comment can give (one
+// GMime reads its own way) is not read here: forGMime is then the date with its time in 24
+// hours and the comment, for GMime to read without losing the AM or PM.
+bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMime) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -152,17 +155,22 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
     // a blank.
     if (!at.atEnd() && !((at.here()[-1] == ' ' || at.literal(' ')) && (at.atEnd() || (at.atComment() && at.restIsComment()))))
         return false;
+    if (year < 1969 || day < 1 || day > linux_host::daysInMonth(year, month + 1) || hour > 23 || minute > 59 ||
+        second > 59)
+        return false;
     // Where no zone is written, GMime takes one from the comment's first word ("08:00 (EDT)"):
     // read here when the comment is one word of letters, else left to GMime.
     if (!zoneWritten && !at.atEnd()) {
         const std::size_t length = std::strlen(at.here()) - 2;
-        for (std::size_t i = 1; i <= length; ++i)
-            if (!g_ascii_isalpha(at.here()[i])) return false;
+        for (std::size_t i = 1; i <= length; ++i) {
+            if (g_ascii_isalpha(at.here()[i])) continue;
+            char date[32];
+            std::snprintf(date, sizeof date, "%d %s %04d %02d:%02d:%02d ", day, kMonths[month], year, hour, minute, second);
+            forGMime.assign(date).append(at.here());
+            return false;
+        }
         namedZone(at.here() + 1, length, zoneMinutes);
     }
-    if (year < 1969 || day < 1 || day > linux_host::daysInMonth(year, month + 1) || hour > 23 || minute > 59 ||
-        second > 59)
-        return false;
     unixSeconds = linux_host::daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
                   int64_t{zoneMinutes} * 60;
     return true;
@@ -173,8 +181,9 @@ bool readCommonDate(const char* text, int64_t& unixSeconds) {
 bool headerDateTime(const char* text, FILETIME& utc) {
     if (text == nullptr) return false;
     int64_t unixSeconds = 0;
-    if (readCommonDate(text, unixSeconds)) return toFileTime(unixSeconds, text, utc);
-    return headerDateTimeFully(text, utc);
+    std::string forGMime;
+    if (readCommonDate(text, unixSeconds, forGMime)) return toFileTime(unixSeconds, text, utc);
+    return headerDateTimeFully(forGMime.empty() ? text : forGMime.c_str(), utc);
 }
 
 namespace {

@@ -224,6 +224,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Sun, 02 Dec 2006 12:00 SI (T)", "Wed 29 May 2019 06:12 PM (EDT)",
         "Sun, 31 Dec 2006 12:00 (I,ST)", "Sun, 31 Dec 2006 12:00 (Eastern Daylight Time)",
         "31 Dec 2207 5:00HHH (HHH AM)", "10 May 2006 08:00EDT", "Wed 29 May 2019 06:09:22 PM ", "Sun, 11 Dec 2006 12:00 +536 ",
+        "8 Dec 2800 2:02 pm (M1)", "8 Dec 2800 2:02 (M1)",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
@@ -241,6 +242,8 @@ TEST(DateOracle, NamedFormsGMimeMisreads) {
         {"Wed, 29 May 2019 06:09:22 PM -0400", 1559124562, 1559167762},
         {"Wed, 29 May 2019 18:09:22-0400", 1559153362, 1559167762},    // glued: the zone dropped
         {"Wed, 29 May 2019 18:09:22 -04:00", 1559153362, 1559167762},  // with a colon: the same
+        // No zone but a comment that names none: UTC, as GMime reads it, with the PM kept.
+        {"Wed 29 May 2019 06:09:22 PM (M1)", 1559110162, 1559153362},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -304,6 +307,8 @@ TEST(HtmlOracle, NamedDifferencesFromLibxml2) {
         {"a style's text is all raw text", "a<style><body>x</style>y", "axy", "ay"},
         {"a quote in an end tag", "a</b x='>'>c", "a'>c", "ac"},
         {"a quoted value after a name libxml2 cannot read", "<p &=\"x>y\">z", "y\">z", "\nz"},
+        {"a quote in a tag's own name past the 100 characters libxml2 reads of it",
+         "a<" + std::string(120, 'b') + "=\"c>d", "a", "ad"},
         {"a script's end tag needs a blank, / or > after its name", "<script>a</script]>b</script>c", "bc", "c"},
         {"&lang; and &rang; as HTML5 has them", "&lang;&rang;", "\xE2\x8C\xA9\xE2\x8C\xAA", "\xE2\x9F\xA8\xE2\x9F\xA9"},
     };

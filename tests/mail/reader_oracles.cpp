@@ -389,8 +389,9 @@ bool isLibxml2Name(std::string_view name) {
 bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
     std::size_t i = at + 1;
     while (i < html.size() && !isTagSpace(html[i]) && html[i] != '/' && html[i] != '>') ++i;
-    bool unreadable = !isLibxml2Name(html.substr(at + 1, i - at - 1));
-    bool quote = false;
+    const std::string_view tagName = html.substr(at + 1, i - at - 1);
+    bool unreadable = !isLibxml2Name(tagName);
+    bool quote = tagName.find_first_of("\"'") != std::string_view::npos;  // "<a="x>": in the name itself
     while (i < html.size() && html[i] != '>') {
         // A "/" that does not end the tag is no attribute's end to libxml2.
         if (html[i] == '/' && i + 1 < html.size() && html[i + 1] != '>') unreadable = true;

@@ -385,6 +385,15 @@ const std::vector<AcceptedRule> kRules = {
          return difference.field == "Categories" &&
                 anySourceValue(item, difference, [](std::string_view value) { return value.find('"') != value.npos; });
      }},
+    {"colon in a value after a TZID",
+     "RFC 5545 ends a parameter's value at the first ':' outside quotes; after a TZID libical reads the zone's "
+     "name on to the line's last ':', so of LOCATION;TZID=Y:Room: 5 it keeps \" 5\", the store reads \"Room: 5\"",
+     [](const ComparedItem& item, const FieldDifference& difference) {
+         return anySourceLine(item, difference, [](const RawProperty& property) {
+             return property.hasValue && upper(property.parameters).find(";TZID=") != std::string::npos &&
+                    property.value.find(':') != std::string::npos;
+         });
+     }},
     {"duration past any calendar",
      "a duration of more than 2^40 days or seconds overflows libical's counts; the store takes it as no duration, "
      "so the item ends when it starts",

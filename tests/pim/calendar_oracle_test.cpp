@@ -142,6 +142,8 @@ const OracleCase kCases[] = {
      "duration cut short"},
     {"END without a name", "SUMMARY:Lunch\r\nEND:\r\nLOCATION:Hall\r\n", "Location", "Hall",
      "END that names no component"},
+    {"a colon in a value after a TZID", "LOCATION;TZID=Europe/Berlin:Room: 5\r\n", "Location", "Room: 5",
+     "colon in a value after a TZID"},
 };
 
 bool isTask(const OracleCase& c) { return std::string_view(c.lines).substr(0, 5) == "TODO "; }
