@@ -38,6 +38,28 @@ bool isMarker(std::string_view name, std::string_view value, std::string_view ve
     return nameIs(name, verb) && !value.empty();
 }
 
+bool isNameCharacter(char c) { return isDigit(c) || c == '-' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The name a group is written before ("ITEM1.SUMMARY", as vCards write them) is the name after
+// it. Only letters, digits and '-' between the dots make groups: a line of other bytes that
+// ends in ".BEGIN" is no BEGIN, and nests nothing.
+std::string_view withoutGroup(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return name;
+    bool partEmpty = true;
+    for (char c : name.substr(0, dot + 1)) {
+        if (c == '.') {
+            if (partEmpty) return name;
+            partEmpty = true;
+        } else if (isNameCharacter(c)) {
+            partEmpty = false;
+        } else {
+            return name;
+        }
+    }
+    return name.substr(dot + 1);
+}
+
 }  // namespace
 
 void forEachProperty(std::string_view component, std::string& unfolded,
@@ -80,11 +102,9 @@ void forEachProperty(std::string_view component, std::string& unfolded,
         const std::string_view value = line.substr(colon + 1);
         const std::size_t semicolon = head.find(';');
         // A blank before the ';' or ':' is no part of the name ("SUMMARY :text").
-        std::string_view name = trimmedValue(head.substr(0, semicolon));
+        const std::string_view name = withoutGroup(trimmedValue(head.substr(0, semicolon)));
         const std::string_view parameters =
             semicolon == std::string_view::npos ? std::string_view() : head.substr(semicolon);
-        const std::size_t dot = name.rfind('.');
-        if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
 
         if (isMarker(name, value, "BEGIN")) {
             ++depth;

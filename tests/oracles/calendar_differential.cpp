@@ -23,6 +23,8 @@ std::string_view trimmedBlanks(std::string_view value) {
     return value;
 }
 
+const std::regex kGroups("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
+
 // The content lines of the item, unfolded, as RFC 5545 writes them.
 std::vector<RawProperty> contentLines(const std::string& component) {
     std::string unfolded;
@@ -52,15 +54,17 @@ std::vector<RawProperty> contentLines(const std::string& component) {
         const std::string_view head = line.substr(0, colon);
         const std::size_t semicolon = head.find(';');
         std::string name = upper(trimmedBlanks(head.substr(0, semicolon)));
+        // Groups as vCards write them: parts of letters, digits and '-' before a dot.
         const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos) name.erase(0, dot + 1);
+        const bool grouped = dot != std::string::npos && std::regex_match(name.substr(0, dot), kGroups);
+        if (grouped) name.erase(0, dot + 1);
         const bool hasValue = colon != std::string_view::npos;
         const std::string value(hasValue ? line.substr(colon + 1) : std::string_view());
         const bool marker = (name == "BEGIN" || name == "END") && !value.empty();
         if (marker && name == "BEGIN") ++depth;
         properties.push_back(RawProperty{
             name, semicolon == std::string_view::npos ? std::string() : std::string(head.substr(semicolon)), value,
-            hasValue, dot != std::string::npos, !marker && depth == 1});
+            hasValue, grouped, !marker && depth == 1});
         if (marker && name == "END") --depth;
     }
     return properties;
