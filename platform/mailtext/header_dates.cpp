@@ -96,9 +96,10 @@ bool namedZone(const char* text, std::size_t length, int& minutes) {
 // is +HHMM, +HH:MM, +HMM (hours and minutes, as "-600" and "+530" are meant), a name after a
 // blank (UTC when not known) or nothing (UTC). Read here rather than by GMime because GMime passes over AM/PM and loses
 // the zone written straight after the time, with a colon or with three digits. Years from
-// 1969 on, as GMime reads them. A date of this form whose zone only a comment can give (one
-// GMime reads its own way) is not read here: forGMime is then the date with its time in 24
-// hours and the comment, for GMime to read without losing the AM or PM.
+// 1969 on, as GMime reads them. A date of this form whose zone GMime reads its own way (a
+// comment after a name not known, or a comment where no zone is written) is not read here:
+// forGMime is then the date with its time in 24 hours and what follows the time, for GMime to
+// read without losing the AM or PM.
 bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMime) {
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -126,6 +127,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMim
     }
     int zoneMinutes = 0;
     const char* const afterTime = at.here();
+    bool zoneForGMime = false;  // the zone is GMime's to read, from afterTime on
     const bool east = at.literal('+');
     if (east || at.literal('-')) {
         int zoneHours = 0, zoneRest = 0, zone = 0;
@@ -147,8 +149,7 @@ bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMim
         if (at.here()[-1] != ' ' || !at.letters(length)) return false;
         // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
         // still counts; GMime would take a zone from a comment after it instead.
-        if (!namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0)
-            return false;
+        zoneForGMime = !namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0;
     }
     const bool zoneWritten = at.here() != afterTime;
     // A comment may close it, after a blank ("PM (EDT)" has had its blank read already), or
@@ -162,14 +163,14 @@ bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMim
     // read here when the comment is one word of letters, else left to GMime.
     if (!zoneWritten && !at.atEnd()) {
         const std::size_t length = std::strlen(at.here()) - 2;
-        for (std::size_t i = 1; i <= length; ++i) {
-            if (g_ascii_isalpha(at.here()[i])) continue;
-            char date[32];
-            std::snprintf(date, sizeof date, "%d %s %04d %02d:%02d:%02d ", day, kMonths[month], year, hour, minute, second);
-            forGMime.assign(date).append(at.here());
-            return false;
-        }
-        namedZone(at.here() + 1, length, zoneMinutes);
+        for (std::size_t i = 1; i <= length && !zoneForGMime; ++i) zoneForGMime = !g_ascii_isalpha(at.here()[i]);
+        if (!zoneForGMime) namedZone(at.here() + 1, length, zoneMinutes);
+    }
+    if (zoneForGMime) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%d %s %04d %02d:%02d:%02d ", day, kMonths[month], year, hour, minute, second);
+        forGMime.assign(date).append(afterTime);
+        return false;
     }
     unixSeconds = linux_host::daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second -
                   int64_t{zoneMinutes} * 60;

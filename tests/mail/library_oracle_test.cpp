@@ -224,7 +224,7 @@ TEST(DateOracle, DatesReadAsGMimeReadsThem) {
         "Sun, 02 Dec 2006 12:00 SI (T)", "Wed 29 May 2019 06:12 PM (EDT)",
         "Sun, 31 Dec 2006 12:00 (I,ST)", "Sun, 31 Dec 2006 12:00 (Eastern Daylight Time)",
         "31 Dec 2207 5:00HHH (HHH AM)", "10 May 2006 08:00EDT", "Wed 29 May 2019 06:09:22 PM ", "Sun, 11 Dec 2006 12:00 +536 ",
-        "8 Dec 2800 2:02 pm (M1)", "8 Dec 2800 2:02 (M1)",
+        "8 Dec 2800 2:02 pm (M1)", "8 Dec 2800 2:02 (M1)", "6 Dec 2006 2:02 PM AMohan (F\v 2F)", "6 Dec 2006 2:02 PM AMohan x",
     };
     for (const std::string& date : dates) EXPECT_EQ(dateDifference(date), "") << date;
 }
@@ -244,6 +244,7 @@ TEST(DateOracle, NamedFormsGMimeMisreads) {
         {"Wed, 29 May 2019 18:09:22 -04:00", 1559153362, 1559167762},  // with a colon: the same
         // No zone but a comment that names none: UTC, as GMime reads it, with the PM kept.
         {"Wed 29 May 2019 06:09:22 PM (M1)", 1559110162, 1559153362},
+        {"Wed 29 May 2019 06:09:22 PM Zulu (M1)", 1559110162, 1559153362},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
