@@ -246,6 +246,13 @@ bool isDurationCutShort(std::string_view value) {
     return !value.empty() && std::isdigit(static_cast<unsigned char>(value.back()));
 }
 
+// Whether a duration has no number at all ("P", "-PT").
+bool isDurationWithoutLength(std::string_view value) {
+    value = trimmedBlanks(value);
+    if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+    return value == "P" || value == "PT";
+}
+
 // Whether a value has a run of more than nine digits.
 bool hasHugeNumber(std::string_view value) {
     std::size_t run = 0;
@@ -388,6 +395,12 @@ const std::vector<AcceptedRule> kRules = {
      [](const ComparedItem& item, const FieldDifference& difference) {
          return difference.field == "Categories" &&
                 anySourceValue(item, difference, [](std::string_view value) { return value.find('"') != value.npos; });
+     }},
+    {"duration without a length",
+     "a duration with no number (P, PT) says no length; the store reads none, so an all-day event lasts its day, "
+     "where libical reads a length of nothing and ends it when it starts",
+     [](const ComparedItem& item, const FieldDifference& difference) {
+         return difference.field == "End" && firstDuration(item, isDurationWithoutLength);
      }},
     {"colon in a value after a TZID",
      "RFC 5545 ends a parameter's value at the first ':' outside quotes; after a TZID libical reads the zone's "
