@@ -102,13 +102,16 @@ void forEachProperty(std::string_view component, std::string& unfolded,
         const std::string_view value = line.substr(colon + 1);
         const std::size_t semicolon = head.find(';');
         // A blank before the ';' or ':' is no part of the name ("SUMMARY :text").
-        const std::string_view name = withoutGroup(trimmedValue(head.substr(0, semicolon)));
+        const std::string_view written = trimmedValue(head.substr(0, semicolon));
+        const std::string_view name = withoutGroup(written);
         const std::string_view parameters =
             semicolon == std::string_view::npos ? std::string_view() : head.substr(semicolon);
 
-        if (isMarker(name, value, "BEGIN")) {
+        // Groups are for properties: "ITEM1.BEGIN" opens and closes nothing.
+        const bool grouped = name.size() != written.size();
+        if (!grouped && isMarker(name, value, "BEGIN")) {
             ++depth;
-        } else if (isMarker(name, value, "END")) {
+        } else if (!grouped && isMarker(name, value, "END")) {
             if (--depth <= 0) return;
         } else if (depth == 1) {
             visit(ContentLine{name, parameters, value});

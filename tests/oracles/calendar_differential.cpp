@@ -60,7 +60,7 @@ std::vector<RawProperty> contentLines(const std::string& component) {
         if (grouped) name.erase(0, dot + 1);
         const bool hasValue = colon != std::string_view::npos;
         const std::string value(hasValue ? line.substr(colon + 1) : std::string_view());
-        const bool marker = (name == "BEGIN" || name == "END") && !value.empty();
+        const bool marker = (name == "BEGIN" || name == "END") && !value.empty() && !grouped;
         if (marker && name == "BEGIN") ++depth;
         properties.push_back(RawProperty{
             name, semicolon == std::string_view::npos ? std::string() : std::string(head.substr(semicolon)), value,
