@@ -396,6 +396,21 @@ const std::vector<AcceptedRule> kRules = {
          return difference.field == "Categories" &&
                 anySourceValue(item, difference, [](std::string_view value) { return value.find('"') != value.npos; });
      }},
+    {"stray control character around a name",
+     "a carriage return, vertical tab or form feed before or after a property's name (\\rUID:x), left by broken "
+     "line ends, is no part of the name, as around a value; libical reads no property of that name",
+     [](const ComparedItem& item, const FieldDifference& difference) {
+         const std::vector<std::string_view> sources = sourcesOf(difference);
+         for (const RawProperty& property : item.lines) {
+             const std::size_t first = property.name.find_first_not_of("\r\v\f");
+             const std::size_t last = property.name.find_last_not_of("\r\v\f");
+             if (!property.own || first == std::string::npos || (first == 0 && last + 1 == property.name.size()))
+                 continue;
+             const std::string_view name = trimmedBlanks(std::string_view(property.name).substr(first, last + 1 - first));
+             if (std::find(sources.begin(), sources.end(), name) != sources.end()) return true;
+         }
+         return false;
+     }},
     {"duration without a length",
      "a duration with no number (P, PT) says no length; the store reads none, so an all-day event lasts its day, "
      "where libical reads a length of nothing and ends it when it starts",
