@@ -240,10 +240,14 @@ bool isDurationLibicalRefuses(std::string_view value) {
     return false;
 }
 
-// Whether a duration ends in digits that no unit follows ("P1DT1H40").
+// Whether a duration has digits that no unit follows: at its end ("P1DT1H40") or before the
+// T of its time ("P1D2T").
 bool isDurationCutShort(std::string_view value) {
     value = trimmedBlanks(value);
-    return !value.empty() && std::isdigit(static_cast<unsigned char>(value.back()));
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(value[i])) && (i + 1 == value.size() || value[i + 1] == 'T'))
+            return true;
+    return false;
 }
 
 // Whether a duration has no number at all ("P", "-PT").
@@ -374,7 +378,7 @@ const std::vector<AcceptedRule> kRules = {
          return difference.field == "End" && firstDuration(item, isDurationLibicalRefuses);
      }},
     {"duration cut short",
-     "a duration that ends in a number without its unit (P1DT1H40) says no length for certain; the store reads "
+     "a duration with a number without its unit (P1DT1H40, P1D2T) says no length for certain; the store reads "
      "none, so the item ends when it starts, where libical keeps the units it read before the number",
      [](const ComparedItem& item, const FieldDifference& difference) {
          return difference.field == "End" && firstDuration(item, isDurationCutShort);

@@ -143,6 +143,8 @@ const OracleCase kCases[] = {
      "2006-05-10 09:00:00", "duration past any calendar"},
     {"a duration cut short", "DTSTART:20060510T090000Z\r\nDURATION:P1DT1H40\r\n", "End", "2006-05-10 09:00:00",
      "duration cut short"},
+    {"a number without its unit before the time", "DTSTART:20060510T090000Z\r\nDURATION:P1D2T\r\n", "End",
+     "2006-05-10 09:00:00", "duration cut short"},
     {"END without a name", "SUMMARY:Lunch\r\nEND:\r\nLOCATION:Hall\r\n", "Location", "Hall",
      "END that names no component"},
     {"a carriage return before a name", "\rLOCATION:Hall\r\n", "Location", "Hall", "stray control character around a name"},
