@@ -55,11 +55,17 @@ struct CalendarReader::Fields {
 CalendarReader::Fields CalendarReader::read(const std::string& component,
                                                            const std::string& timeZones) {
     Fields fields;
-    bool seen[7] = {};  // SUMMARY, LOCATION, DESCRIPTION, DTSTART, DTEND, DUE, DURATION
+    bool seen[4] = {};  // DTSTART, DTEND, DUE, DURATION
     auto first = [&](int which) {
         const bool firstTime = !seen[which];
         seen[which] = true;
         return firstTime;
+    };
+    // A text is the first one written with something in it: an empty SUMMARY: before the
+    // real one leaves the item findable by it.
+    auto firstText = [](std::optional<std::string_view>& text, std::string_view value) {
+        if (text && !text->empty()) return;
+        text = trimmedValue(value);
     };
     forEachProperty(component, unfolded_, [&](const ContentLine& line) {
         const std::string_view name = line.name;
@@ -69,21 +75,21 @@ CalendarReader::Fields CalendarReader::read(const std::string& component,
         default: return;
         }
         if (nameIs(name, "SUMMARY")) {
-            if (first(0)) fields.summary = trimmedValue(line.value);
+            firstText(fields.summary, line.value);
         } else if (nameIs(name, "LOCATION")) {
-            if (first(1)) fields.location = trimmedValue(line.value);
+            firstText(fields.location, line.value);
         } else if (nameIs(name, "DESCRIPTION")) {
-            if (first(2)) fields.description = trimmedValue(line.value);
+            firstText(fields.description, line.value);
         } else if (nameIs(name, "CATEGORIES")) {
             appendTextList(line.value, fields.categories);
         } else if (nameIs(name, "DTSTART")) {
-            if (first(3)) fields.start = readTime(line);
+            if (first(0)) fields.start = readTime(line);
         } else if (nameIs(name, "DTEND")) {
-            if (first(4)) fields.end = readTime(line);
+            if (first(1)) fields.end = readTime(line);
         } else if (nameIs(name, "DUE")) {
-            if (first(5)) fields.due = readTime(line);
+            if (first(2)) fields.due = readTime(line);
         } else if (nameIs(name, "DURATION")) {
-            if (first(6)) fields.duration = parseDuration(line.value);
+            if (first(3)) fields.duration = parseDuration(line.value);
         } else if (nameIs(name, "UID")) {
             // Unescaping leaves a value empty only when it is.
             if (fields.uid.empty()) fields.uid = trimmedValue(line.value);

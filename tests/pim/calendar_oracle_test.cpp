@@ -56,6 +56,8 @@ const OracleCase kCases[] = {
     {"categories over several lines, an escaped comma inside one",
      "CATEGORIES:Work\\, Team , Plan\r\nCATEGORIES:Home\r\n", "Categories", "Work, Team, Plan, Home", nullptr},
     {"the first UID with a text", "UID:\r\nUID:  \r\nUID:abc\\,1\r\n", "identity", "abc,1", nullptr},
+    {"the first location with a text", "LOCATION:\r\nLOCATION: \r\nLOCATION:Hall\r\nLOCATION:Room\r\n", "Location",
+     "Hall", nullptr},
     {"a to-do's texts", "TODO SUMMARY:File taxes\r\nDESCRIPTION:forms\r\n", "Subject", "File taxes", nullptr},
 
     // Times and zones.
