@@ -69,8 +69,8 @@ std::shared_ptr<std::vector<char>> MboxBlockPool::takeCopy() {
         }
     }
     if (copy == nullptr) copy = std::make_unique<std::vector<char>>();
-    return std::shared_ptr<std::vector<char>>(copy.release(),
-                                              [pool = shared_from_this()](std::vector<char>* bytes) { pool->giveBackCopy(bytes); });
+    return std::shared_ptr<std::vector<char>>(
+        copy.release(), [pool = shared_from_this()](std::vector<char>* bytes) { pool->giveBackCopy(bytes); });
 }
 
 void MboxBlockPool::giveBackCopy(std::vector<char>* copy) {

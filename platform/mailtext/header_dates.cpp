@@ -149,7 +149,8 @@ bool readCommonDate(const char* text, int64_t& unixSeconds, std::string& forGMim
         if (at.here()[-1] != ' ' || !at.letters(length)) return false;
         // A name not known ("CEST") is UTC, as GMime reads it, and the AM or PM before it
         // still counts; GMime would take a zone from a comment after it instead.
-        zoneForGMime = !namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0;
+        zoneForGMime =
+            !namedZone(at.here() - length, length, zoneMinutes) && !at.atEnd() && std::strcmp(at.here(), " ") != 0;
     }
     const bool zoneWritten = at.here() != afterTime;
     // A comment may close it, after a blank ("PM (EDT)" has had its blank read already), or

@@ -401,8 +401,8 @@ const std::vector<AcceptedRule> kRules = {
                 anySourceValue(item, difference, [](std::string_view value) { return value.find('"') != value.npos; });
      }},
     {"stray control character around a name",
-     "a carriage return, vertical tab or form feed before or after a property's name (\\rUID:x), left by broken "
-     "line ends, is no part of the name, as around a value; libical reads no property of that name",
+     "a carriage return, vertical tab or form feed before or after a property's name (\\rUID:x, \\rI.UID:x), left "
+     "by broken line ends, is no part of the name, as around a value; libical reads no property of that name",
      [](const ComparedItem& item, const FieldDifference& difference) {
          const std::vector<std::string_view> sources = sourcesOf(difference);
          for (const RawProperty& property : item.lines) {
@@ -410,7 +410,10 @@ const std::vector<AcceptedRule> kRules = {
              const std::size_t last = property.name.find_last_not_of("\r\v\f");
              if (!property.own || first == std::string::npos || (first == 0 && last + 1 == property.name.size()))
                  continue;
-             const std::string_view name = trimmedBlanks(std::string_view(property.name).substr(first, last + 1 - first));
+             std::string_view name = trimmedBlanks(std::string_view(property.name).substr(first, last + 1 - first));
+             const std::size_t dot = name.rfind('.');
+             if (dot != std::string_view::npos && std::regex_match(std::string(name.substr(0, dot)), kGroups))
+                 name.remove_prefix(dot + 1);
              if (std::find(sources.begin(), sources.end(), name) != sources.end()) return true;
          }
          return false;
