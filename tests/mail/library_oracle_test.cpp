@@ -308,6 +308,7 @@ TEST(HtmlOracle, NamedDifferencesFromLibxml2) {
         {"a style's text is all raw text", "a<style><body>x</style>y", "axy", "ay"},
         {"a quote in an end tag", "a</b x='>'>c", "a'>c", "ac"},
         {"a quoted value after a name libxml2 cannot read", "<p &=\"x>y\">z", "y\">z", "\nz"},
+        {"a style's name after a prefix names no style", "a<s:style>b", "a", "ab"},
         {"a quote in a tag's own name past the 100 characters libxml2 reads of it",
          "a<" + std::string(120, 'b') + "=\"c>d", "a", "ad"},
         {"a script's end tag needs a blank, / or > after its name", "<script>a</script]>b</script>c", "bc", "c"},

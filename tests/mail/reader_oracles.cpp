@@ -455,6 +455,16 @@ const char* namedHtmlDifference(std::string_view html) {
             html.substr(at, html.find('>', at) - at).find_first_of("\"'") != std::string_view::npos)
             return "a quote in an end tag";
         if (startsWithIgnoringCase(html, at, "<!doctype")) return "a DOCTYPE";
+        if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1])) {
+            // "<s:style>": libxml2 takes what follows the prefix for the name.
+            std::size_t end = at + 1;
+            while (end < html.size() && !isTagSpace(html[end]) && html[end] != '/' && html[end] != '>') ++end;
+            const std::string_view name = html.substr(at + 1, end - at - 1);
+            const std::size_t colon = name.rfind(':');
+            if (colon != std::string_view::npos &&
+                (startsWithIgnoringCase(name, colon + 1, "script") || startsWithIgnoringCase(name, colon + 1, "style")))
+                return "a script or style name after a prefix";
+        }
         if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1]) && hasQuoteAndUnreadableName(html, at))
             return "a quote in a tag with a name libxml2 cannot read, or a \"<\" in a tag";
         if (startsWithIgnoringCase(html, at, "<?") &&
