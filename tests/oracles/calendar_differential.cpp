@@ -418,6 +418,15 @@ const std::vector<AcceptedRule> kRules = {
          }
          return false;
      }},
+    {"backslash in a parameter",
+     "a parameter's value has no escapes in RFC 5545, and a backslash in it is a character; libical takes it for "
+     "an escape, so that in DTSTART;X=\\:20060111 the ':' after it does not end the parameters and the line has "
+     "no value to it, where the store reads 20060111",
+     [](const ComparedItem& item, const FieldDifference& difference) {
+         return anySourceLine(item, difference, [](const RawProperty& property) {
+             return property.parameters.find('\\') != std::string::npos;
+         });
+     }},
     {"duration without a length",
      "a duration with no number (P, PT) says no length; the store reads none, so an all-day event lasts its day, "
      "where libical reads a length of nothing and ends it when it starts",

@@ -151,6 +151,8 @@ const OracleCase kCases[] = {
      "END that names no component"},
     {"a carriage return before a name", "\rLOCATION:Hall\r\n", "Location", "Hall", "stray control character around a name"},
     {"a carriage return before a group", "\rI.SUMMARY:Lunch\r\n", "Subject", "Lunch", "stray control character around a name"},
+    {"a backslash before the colon after a parameter", "DTSTART;X-A=\\:20060111T090000Z\r\n", "Start",
+     "2006-01-11 09:00:00", "backslash in a parameter"},
     {"a duration without a length", "DTSTART;VALUE=DATE:20060510\r\nDURATION:P\r\n", "End", "2006-05-11 00:00:00",
      "duration without a length"},
     {"a colon in a value after a TZID", "LOCATION;TZID=Europe/Berlin:Room: 5\r\n", "Location", "Room: 5",
