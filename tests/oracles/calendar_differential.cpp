@@ -25,17 +25,25 @@ std::string_view trimmedBlanks(std::string_view value) {
 
 const std::regex kGroups("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
 
-// The content lines of the item, unfolded, as RFC 5545 writes them.
-std::vector<RawProperty> contentLines(const std::string& component) {
+// The item's text with its folded lines joined: a line break, with or without its carriage
+// return, and the blank or tab after it.
+std::string unfoldedText(const std::string& component) {
     std::string unfolded;
     for (std::size_t i = 0; i < component.size(); ++i) {
-        if (component[i] == '\r' && i + 2 < component.size() && component[i + 1] == '\n' &&
-            (component[i + 2] == ' ' || component[i + 2] == '\t')) {
-            i += 2;
+        const std::size_t next = component[i] == '\r' && i + 1 < component.size() && component[i + 1] == '\n' ? i + 1 : i;
+        if (component[next] == '\n' && next + 1 < component.size() &&
+            (component[next + 1] == ' ' || component[next + 1] == '\t')) {
+            i = next + 1;
             continue;
         }
         unfolded.push_back(component[i]);
     }
+    return unfolded;
+}
+
+// The content lines of the item, unfolded, as RFC 5545 writes them.
+std::vector<RawProperty> contentLines(const std::string& component) {
+    const std::string unfolded = unfoldedText(component);
     std::vector<RawProperty> properties;
     int depth = 0;
     std::size_t start = 0;
@@ -135,7 +143,7 @@ std::vector<std::string_view> firstValues(const ComparedItem& item, const FieldD
 bool nestingBroken(const ComparedItem& item) {
     std::vector<std::string> open;
     std::size_t start = 0;
-    const std::string& text = item.component;
+    const std::string text = unfoldedText(item.component);
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

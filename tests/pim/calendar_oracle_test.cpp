@@ -115,6 +115,8 @@ const OracleCase kCases[] = {
     // The store's own rules.
     {"an alarm left open costs only itself", "SUMMARY:Lunch\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n", "Subject", "Lunch",
      "item with a nested component left open"},
+    {"a component left open on a folded line", "SUMMARY:Lunch\nBE\n GIN:VALARM\n", "Subject", "Lunch",
+     "item with a nested component left open"},
     {"a comma after an escaped backslash separates", "CATEGORIES:a\\\\,b\r\n", "Categories", "a\\, b",
      "comma libical takes for an escaped one"},
     {"a comma three characters after an escape separates", "CATEGORIES:a\\,b,c\r\n", "Categories", "a,b, c",
