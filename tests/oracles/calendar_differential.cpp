@@ -410,15 +410,18 @@ const std::vector<AcceptedRule> kRules = {
      }},
     {"stray control character around a name",
      "a carriage return, vertical tab or form feed before or after a property's name (\\rUID:x, \\rI.UID:x), left "
-     "by broken line ends, is no part of the name, as around a value; libical reads no property of that name",
+     "by broken line ends, is no part of the name, as around a value; libical reads no property of that name, nor "
+     "a BEGIN or END (\\rBEGIN:VALARM), so that what follows is the item's own to it",
      [](const ComparedItem& item, const FieldDifference& difference) {
          const std::vector<std::string_view> sources = sourcesOf(difference);
          for (const RawProperty& property : item.lines) {
              const std::size_t first = property.name.find_first_not_of("\r\v\f");
              const std::size_t last = property.name.find_last_not_of("\r\v\f");
-             if (!property.own || first == std::string::npos || (first == 0 && last + 1 == property.name.size()))
-                 continue;
-             std::string_view name = trimmedBlanks(std::string_view(property.name).substr(first, last + 1 - first));
+             if (first == std::string::npos || (first == 0 && last + 1 == property.name.size())) continue;
+             const std::string_view bare = std::string_view(property.name).substr(first, last + 1 - first);
+             if (bare == "BEGIN" || bare == "END") return true;
+             if (!property.own) continue;
+             std::string_view name = trimmedBlanks(bare);
              const std::size_t dot = name.rfind('.');
              if (dot != std::string_view::npos && std::regex_match(std::string(name.substr(0, dot)), kGroups))
                  name.remove_prefix(dot + 1);
