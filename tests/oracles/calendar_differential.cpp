@@ -326,8 +326,11 @@ const std::vector<AcceptedRule> kRules = {
      }},
     {"line without a value",
      "a line with no ':' outside quotes has no value; libical makes its parameters the value, the store passes "
-     "the line over and reads the next of its name",
+     "the line over and reads the next of its name; a BEGIN or END without a value (BEGIN;) opens or closes "
+     "nothing to the store, something to libical",
      [](const ComparedItem& item, const FieldDifference& difference) {
+         for (const RawProperty& property : item.lines)
+             if (!property.hasValue && (property.name == "BEGIN" || property.name == "END")) return true;
          return anySourceLine(item, difference, [](const RawProperty& property) { return !property.hasValue; });
      }},
     {"property written twice",

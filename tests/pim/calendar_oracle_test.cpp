@@ -117,6 +117,7 @@ const OracleCase kCases[] = {
      "item with a nested component left open"},
     {"a component left open on a folded line", "SUMMARY:Lunch\nBE\n GIN:VALARM\n", "Subject", "Lunch",
      "item with a nested component left open"},
+    {"a BEGIN without a value opens nothing", "BEGIN;\r\nSUMMARY:Lunch\r\n", "Subject", "Lunch", "line without a value"},
     {"a BEGIN after a carriage return: what follows is the alarm's",
      "\rBEGIN:VALARM\r\nSUMMARY:Lunch\r\n", "Subject", "", "stray control character around a name"},
     {"a comma after an escaped backslash separates", "CATEGORIES:a\\\\,b\r\n", "Categories", "a\\, b",
