@@ -381,15 +381,22 @@ bool isLibxml2Name(std::string_view name) {
     return true;
 }
 
+// The name of the start tag at `at` ("<" then a letter), as the HTML standard reads it: up to a
+// blank, "/" or ">".
+std::string_view startTagName(std::string_view html, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < html.size() && !isTagSpace(html[end]) && html[end] != '/' && html[end] != '>') ++end;
+    return html.substr(at + 1, end - at - 1);
+}
+
 // Whether the start tag at `at`, read as the HTML standard reads it, has a quote in it and a
 // name (its own or an attribute's) libxml2 cannot read (one that does not start with a
 // letter, "_", ":" or "." or holds other than those and digits and "-"): libxml2 ends such a
 // name early and passes over the rest up to the next blank or ">", where the quotes of the
 // HTML standard's reading may not be quotes to it.
 bool hasQuoteAndUnreadableName(std::string_view html, std::size_t at) {
-    std::size_t i = at + 1;
-    while (i < html.size() && !isTagSpace(html[i]) && html[i] != '/' && html[i] != '>') ++i;
-    const std::string_view tagName = html.substr(at + 1, i - at - 1);
+    const std::string_view tagName = startTagName(html, at);
+    std::size_t i = at + 1 + tagName.size();
     bool unreadable = !isLibxml2Name(tagName);
     bool quote = tagName.find_first_of("\"'") != std::string_view::npos;  // "<a="x>": in the name itself
     while (i < html.size() && html[i] != '>') {
@@ -457,9 +464,7 @@ const char* namedHtmlDifference(std::string_view html) {
         if (startsWithIgnoringCase(html, at, "<!doctype")) return "a DOCTYPE";
         if (at + 1 < html.size() && g_ascii_isalpha(html[at + 1])) {
             // "<s:style>": libxml2 takes what follows the prefix for the name.
-            std::size_t end = at + 1;
-            while (end < html.size() && !isTagSpace(html[end]) && html[end] != '/' && html[end] != '>') ++end;
-            const std::string_view name = html.substr(at + 1, end - at - 1);
+            const std::string_view name = startTagName(html, at);
             const std::size_t colon = name.rfind(':');
             if (colon != std::string_view::npos &&
                 (startsWithIgnoringCase(name, colon + 1, "script") || startsWithIgnoringCase(name, colon + 1, "style")))

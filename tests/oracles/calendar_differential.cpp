@@ -23,7 +23,13 @@ std::string_view trimmedBlanks(std::string_view value) {
     return value;
 }
 
-const std::regex kGroups("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
+// How much of a name is its group and the dot after it, as vCards write groups: parts of
+// letters, digits and '-' before the last dot ("ITEM1.SUMMARY"); 0 when it has none.
+std::size_t groupLength(std::string_view name) {
+    static const std::regex kGroups("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && std::regex_match(std::string(name.substr(0, dot)), kGroups) ? dot + 1 : 0;
+}
 
 // The item's text with its folded lines joined: a line break, with or without its carriage
 // return, and the blank or tab after it.
@@ -62,10 +68,9 @@ std::vector<RawProperty> contentLines(const std::string& component) {
         const std::string_view head = line.substr(0, colon);
         const std::size_t semicolon = head.find(';');
         std::string name = upper(trimmedBlanks(head.substr(0, semicolon)));
-        // Groups as vCards write them: parts of letters, digits and '-' before a dot.
-        const std::size_t dot = name.rfind('.');
-        const bool grouped = dot != std::string::npos && std::regex_match(name.substr(0, dot), kGroups);
-        if (grouped) name.erase(0, dot + 1);
+        const std::size_t group = groupLength(name);
+        const bool grouped = group > 0;
+        name.erase(0, group);
         const bool hasValue = colon != std::string_view::npos;
         const std::string value(hasValue ? line.substr(colon + 1) : std::string_view());
         const bool marker = (name == "BEGIN" || name == "END") && !value.empty() && !grouped;
@@ -425,9 +430,7 @@ const std::vector<AcceptedRule> kRules = {
              if (bare == "BEGIN" || bare == "END") return true;
              if (!property.own) continue;
              std::string_view name = trimmedBlanks(bare);
-             const std::size_t dot = name.rfind('.');
-             if (dot != std::string_view::npos && std::regex_match(std::string(name.substr(0, dot)), kGroups))
-                 name.remove_prefix(dot + 1);
+             name.remove_prefix(groupLength(name));
              if (std::find(sources.begin(), sources.end(), name) != sources.end()) return true;
          }
          return false;

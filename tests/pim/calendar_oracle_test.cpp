@@ -59,6 +59,9 @@ const OracleCase kCases[] = {
     {"the first location with a text", "LOCATION:\r\nLOCATION: \r\nLOCATION:Hall\r\nLOCATION:Room\r\n", "Location",
      "Hall", nullptr},
     {"a to-do's texts", "TODO SUMMARY:File taxes\r\nDESCRIPTION:forms\r\n", "Subject", "File taxes", nullptr},
+    {"other bytes before a dot make no group, nor a BEGIN", "..\x9B.BEGIN:VTODO\r\nUID:t1\r\n", "identity", "t1",
+     nullptr},
+    {"a BEGIN in a group opens nothing", "ITEM1.BEGIN:VALARM\r\nSUMMARY:Lunch\r\n", "Subject", "Lunch", nullptr},
 
     // Times and zones.
     {"UTC", "DTSTART:20060510T090000Z\r\n", "Start", "2006-05-10 09:00:00", nullptr},
@@ -139,9 +142,6 @@ const OracleCase kCases[] = {
     {"a parameter without a name", "DTSTART;=TZ;VALUE=DATE-TIME:20240505T070001\r\n", "Start", "2024-05-05 07:00:01",
      "parameter without a name or a value"},
     {"a property in a group", "ITEM1.SUMMARY:Lunch\r\n", "Subject", "Lunch", "property in a group"},
-    {"other bytes before a dot make no group, nor a BEGIN", "..\x9B.BEGIN:VTODO\r\nUID:t1\r\n", "identity", "t1",
-     nullptr},
-    {"a BEGIN in a group opens nothing", "ITEM1.BEGIN:VALARM\r\nSUMMARY:Lunch\r\n", "Subject", "Lunch", nullptr},
     {"a leap second", "DTSTART:20051231T235960Z\r\n", "Start", "2005-12-31 23:59:59", "leap second"},
     {"UTC with a small z", "DTSTART:20060510T090000z\r\n", "Start", "2006-05-10 09:00:00", "UTC written with a small z"},
     {"a duration in small letters", "DTSTART:20060510T090000Z\r\nDURATION:pt1h\r\n", "End", "2006-05-10 10:00:00",
